@@ -1,0 +1,52 @@
+# Common compile settings for every target of the project.
+#
+# -frounding-math: the estimate calculation evaluates under upward rounding,
+# so the compiler must not fold or reorder floating-point operations as if the
+# rounding direction were fixed.
+function(kerbo_target_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -frounding-math)
+  if(KERBO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A library of the project: kerbo_library(name SOURCES ... LINK ...)
+function(kerbo_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  kerbo_target_options(${name})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src" "${CMAKE_BINARY_DIR}/generated")
+  target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  if(KERBO_SANITIZE)
+    target_link_options(${name} INTERFACE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A GoogleTest executable: kerbo_gtest(name [OWN_MAIN] SOURCES ... LINK ...)
+# OWN_MAIN: the sources bring main() (for tests that need a Qt application).
+function(kerbo_gtest name)
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kerbo_target_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE KERBO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                             KERBO_PROGRAM_DIR="${KERBO_PROGRAM_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# A QtTest executable, one per suite: kerbo_qtest(name SOURCES ... LINK ...)
+function(kerbo_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  kerbo_target_options(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} Qt6::Test)
+  target_compile_definitions(${name} PRIVATE KERBO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
+                                             KERBO_PROGRAM_DIR="${KERBO_PROGRAM_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

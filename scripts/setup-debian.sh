@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs everything that building, running and testing Kerbo needs on a
+# fresh Debian 12 machine. Safe to run again.
+set -eu
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo "$0" "$@"
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+    build-essential cmake ninja-build pkg-config git \
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
+    libsqlite3-dev sqlite3 libicu-dev libgsf-1-dev \
+    libgtest-dev libgmock-dev libbenchmark-dev \
+    clang libclang-rt-14-dev \
+    xvfb xauth xdg-utils fonts-dejavu-core fonts-liberation2 \
+    libreoffice-calc libreoffice-writer libreoffice-core

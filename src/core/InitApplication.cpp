@@ -1,0 +1,81 @@
+#include "core/InitApplication.h"
+
+#include "core/Paths.h"
+#include "core/ProjectState.h"
+#include "platform/format/FormatSettings.h"
+#include "platform/ini/IniFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ini::IniFile>& configHolder()
+{
+    static std::unique_ptr<ini::IniFile> holder;
+    return holder;
+}
+
+QString readConnectionTemplate(const QString& basesPath)
+{
+    const QString fileName = basesPath + QStringLiteral("connection.str");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StartupError(QStringLiteral("Невозможно прочитать файл подключения к базам данных: %1").arg(fileName).toStdString());
+    QString line = ini::decodeText(file.readLine()).trimmed();
+    if (line.count(QStringLiteral("%s")) != 1)
+        throw StartupError(QStringLiteral("Файл подключения к базам данных повреждён: %1").arg(fileName).toStdString());
+    return line;
+}
+
+void loadSkin(const QString& skinFolder)
+{
+    QFile sheet(skinFolder + QStringLiteral("2010Silver_Aero/skin.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+} // namespace
+
+const QStringList& GenitiveMonthNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Января"), QStringLiteral("Февраля"), QStringLiteral("Марта"),    QStringLiteral("Апреля"),
+        QStringLiteral("Мая"),    QStringLiteral("Июня"),    QStringLiteral("Июля"),     QStringLiteral("Августа"),
+        QStringLiteral("Сентября"), QStringLiteral("Октября"), QStringLiteral("Ноября"), QStringLiteral("Декабря")};
+    return names;
+}
+
+ini::IniFile* Config()
+{
+    return configHolder().get();
+}
+
+void ReleaseConfig()
+{
+    configHolder().reset();
+}
+
+void InitApplication(const QString& programFolder, const QStringList& arguments)
+{
+    Q_UNUSED(arguments); // the first project arrives with the project files
+    ProjectModified = false;
+
+    for (int m = 0; m < 12; ++m)
+        format::settings().longMonthNames[m] = GenitiveMonthNames()[m];
+
+    Paths& p = paths();
+    p.AppPath = QDir(programFolder).absolutePath() + u'/';
+    QDir::setCurrent(p.AppPath);
+
+    configHolder() = std::make_unique<ini::IniFile>(p.AppPath + QStringLiteral("config.ini"));
+    const ini::IniFile& config = *configHolder();
+    readConfiguredPaths(config, p);
+    p.ConnectionTemplate = readConnectionTemplate(p.BasesPath);
+
+    if (config.readBool(QStringLiteral("ИНТЕРФЕЙС"), QStringLiteral("SkinEnabled"), false))
+        loadSkin(p.SkinFolder);
+}

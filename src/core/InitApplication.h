@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace ini {
+class IniFile;
+}
+
+// Raised when the program cannot start; its text is shown before the program
+// ends.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The environment set-up, run once after every window exists: month names,
+// program folder and configuration, temporary folder, connection template,
+// skin, and what the later subsystems add. programFolder is the folder of the
+// program file; arguments are the command-line arguments after the program.
+// Throws StartupError when the program cannot go on.
+void InitApplication(const QString& programFolder, const QStringList& arguments);
+
+// The configuration reader opened by InitApplication; it lives until the main
+// window closes (ReleaseConfig). Null before InitApplication.
+ini::IniFile* Config();
+void ReleaseConfig();
+
+// The twelve genitive month names that long dates in documents rely on.
+const QStringList& GenitiveMonthNames();

@@ -1,0 +1,11 @@
+#include "core/Log.h"
+
+#include "core/TMainForm.h"
+
+#include <QListWidget>
+
+void AddLogLine(const QString& text)
+{
+    if (MainForm)
+        MainForm->LogList->addItem(text);
+}

@@ -1,0 +1,144 @@
+#include "core/ProgramMain.h"
+
+#include "core/InitApplication.h"
+#include "core/MessageBoxes.h"
+#include "core/TAboutBox.h"
+#include "core/TMainForm.h"
+#include "core/TPreloadForm.h"
+#include "platform/format/FormatSettings.h"
+#include "platform/shell/SingleInstance.h"
+#include "platform/widgets/Application.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One entry of the creation order: what to create, and the bar's value right
+// after it (0 leaves the bar as it is).
+struct CreationStep {
+    const char* name;
+    std::function<void()> create;
+    int progress;
+};
+
+std::vector<std::function<void()>>& releaseActions()
+{
+    static std::vector<std::function<void()>> actions;
+    return actions;
+}
+
+template <typename T>
+std::function<void()> instance(T*& global)
+{
+    return [&global] {
+        global = new T();
+        releaseActions().push_back([&global] {
+            delete global;
+            global = nullptr;
+        });
+    };
+}
+
+// The creation order of the program's windows and data modules. Entries
+// without a creator are the subsystems that this build does not carry yet;
+// the bar still moves at their place.
+std::vector<CreationStep> creationOrder()
+{
+    return {
+        {"DM", nullptr, 0},
+        {"USER_DATA", nullptr, 10},
+        {"MainForm", instance(MainForm), 0},
+        {"HintForm", nullptr, 20},
+        {"FrmTab1", nullptr, 30},
+        {"FrmTab2", nullptr, 40},
+        {"FrmTab3", nullptr, 50},
+        {"FrmTab4", nullptr, 0},
+        {"FrmTab5", nullptr, 0},
+        {"FrmTab6", nullptr, 0},
+        {"FrmTab7", nullptr, 0},
+        {"FrmTab8", nullptr, 0},
+        {"FrmTab9", nullptr, 0},
+        {"frmValueListEditor", nullptr, 0},
+        {"ConfigForm", nullptr, 60},
+        {"NotepadForm", nullptr, 70},
+        {"AboutBox", instance(AboutBox), 80},
+        {"AGENTS_Form", nullptr, 0},
+        {"FIRMS_Form", nullptr, 0},
+        {"KeyForm", nullptr, 90},
+        {"KoeffCalcFrm", nullptr, 95},
+    };
+}
+
+// Holds this process's claim to be the one running copy.
+shell::SingleInstance* singleInstance = nullptr;
+
+bool IsFirstInstance()
+{
+    singleInstance = new shell::SingleInstance(AppCaption, qApp);
+    return singleInstance->tryBecomeFirst();
+}
+
+} // namespace
+
+void CreateInstancesAndInit(TPreloadForm& preload, const QString& programFolder, const QStringList& arguments)
+{
+    for (const CreationStep& step : creationOrder()) {
+        if (step.create)
+            step.create();
+        if (step.progress > 0)
+            preload.setProgress(step.progress);
+    }
+    InitApplication(programFolder, arguments);
+    preload.setProgress(100);
+}
+
+void ReleaseInstances()
+{
+    auto& actions = releaseActions();
+    while (!actions.empty()) {
+        actions.back()();
+        actions.pop_back();
+    }
+    ReleaseConfig();
+}
+
+int ProgramMain(int argc, char** argv)
+{
+    widgets::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kerbo"));
+    format::initFromSystemLocale();
+
+    try {
+        if (!IsFirstInstance()) {
+            // The running copy comes forward; this one ends without a window.
+            singleInstance->askFirstToRaise();
+            return 0;
+        }
+    } catch (const std::exception& error) {
+        ShowMessage(QString::fromUtf8(error.what()));
+        return 1;
+    }
+
+    try {
+        auto preload = std::make_unique<TPreloadForm>();
+        preload->show();
+        preload->setProgress(0);
+        QStringList arguments = QApplication::arguments();
+        arguments.removeFirst();
+        CreateInstancesAndInit(*preload, QApplication::applicationDirPath(), arguments);
+    } catch (const std::exception& error) {
+        ShowMessage(QString::fromUtf8(error.what()));
+        ReleaseInstances();
+        return 1;
+    }
+
+    QObject::connect(singleInstance, &shell::SingleInstance::raiseRequested, MainForm, &TMainForm::bringForward);
+    MainForm->show();
+    const int code = app.exec();
+    ReleaseInstances();
+    return code;
+}

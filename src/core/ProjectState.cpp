@@ -1,0 +1,4 @@
+#include "core/ProjectState.h"
+
+QString CurrentProjectFile;
+bool ProjectModified = false;

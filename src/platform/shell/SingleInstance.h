@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace shell {
+
+// The one-copy-per-user rule of a desktop program.
+//
+// The first copy takes an exclusive lock on a file named after the program
+// and listens on a local socket beside it; a later copy fails to take the
+// lock, asks the first copy over the socket to come forward and ends. The
+// kernel drops the lock when its holder dies, so a crash never blocks the
+// next start, and taking it is atomic, so of two copies started together
+// exactly one wins.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // name: the program's instance name ("Kerbo"); the user's id is added.
+    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process is the first copy; it then holds the lock for
+    // its lifetime and raises raiseRequested() when a later copy asks.
+    // Throws std::runtime_error when the lock file cannot be created at all.
+    bool tryBecomeFirst();
+
+    // Asks the first copy to come forward; false when it does not answer
+    // within the timeout (for example while it is still starting).
+    bool askFirstToRaise(int timeoutMs = 2000) const;
+
+    QString socketPath() const;
+
+Q_SIGNALS:
+    void raiseRequested();
+
+private:
+    void onNewConnection();
+
+    QString basePath_;
+    int lockFd_ = -1;
+    QLocalServer* server_ = nullptr;
+};
+
+} // namespace shell

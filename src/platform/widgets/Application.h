@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+
+namespace widgets {
+
+// The application object. An error that leaves an event handler is caught
+// here, shown in an error box, and the program goes on: the desktop's
+// counterpart of a standard error dialog.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows an error that escaped a handler. Replaceable, so that tests can
+    // see the text instead of a box; the default shows a modal error box
+    // captioned with the application's display name.
+    static void setErrorReporter(std::function<void(const QString&)> reporter);
+    static void reportError(const QString& message);
+};
+
+} // namespace widgets

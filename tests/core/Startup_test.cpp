@@ -1,0 +1,153 @@
+#include "core/InitApplication.h"
+#include "core/Log.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "core/ProgramMain.h"
+#include "core/ProgramVersion.h"
+#include "core/ShellOpen.h"
+#include "core/TAboutBox.h"
+#include "core/TMainForm.h"
+#include "core/TPreloadForm.h"
+#include "platform/format/FormatSettings.h"
+#include "platform/widgets/Application.h"
+#include "support/ModalAnswer.h"
+#include "support/TempDir.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using testing_support::ModalAnswer;
+using testing_support::TempDir;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void progressRunsFromZeroToHundredInOrder()
+    {
+        TempDir dir;
+        dir.write(QStringLiteral("DB/connection.str"), QByteArrayLiteral("file:%s?mode=rw\n"));
+        TPreloadForm preload;
+        QCOMPARE(preload.ProgressLabel->text(), QStringLiteral("   Инициализация..."));
+        QCOMPARE(preload.ProgressLabel->parentWidget(), preload.PreloadProgress);
+        QList<int> values{preload.progress()};
+        connect(preload.PreloadProgress, &QProgressBar::valueChanged, this, [&values](int v) { values << v; });
+        CreateInstancesAndInit(preload, dir.path(), {});
+        QCOMPARE(values, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 100}));
+        QVERIFY(MainForm);
+        QCOMPARE(format::settings().longMonthNames[2], QStringLiteral("Марта"));
+        QCOMPARE(paths().ConnectionTemplate, QStringLiteral("file:%s?mode=rw"));
+        ReleaseInstances();
+        QVERIFY(!MainForm);
+    }
+
+    void startupWithoutConnectionFileEndsWithAMessage()
+    {
+        TempDir dir;
+        TPreloadForm preload;
+        bool raised = false;
+        try {
+            CreateInstancesAndInit(preload, dir.path(), {});
+        } catch (const StartupError& error) {
+            raised = QString::fromUtf8(error.what()).contains(QStringLiteral("connection.str"));
+        }
+        ReleaseInstances();
+        QVERIFY(raised);
+    }
+
+    void messageBoxesAnswerWithTheirNumbers()
+    {
+        {
+            ModalAnswer yes(QMessageBox::Yes);
+            QCOMPARE(AskYesNo(QStringLiteral("Сохранить текущий файл?")), 6);
+            QCOMPARE(yes.caption(), QStringLiteral("Kerbo"));
+            QCOMPARE(yes.text(), QStringLiteral("Сохранить текущий файл?"));
+            QCOMPARE(yes.icon(), QMessageBox::NoIcon);
+        }
+        {
+            ModalAnswer no(QMessageBox::No);
+            QCOMPARE(AskQuestion(QStringLiteral("?")), 7);
+            QCOMPARE(no.icon(), QMessageBox::Question);
+        }
+        {
+            auto closed = ModalAnswer::escape();
+            QCOMPARE(AskYesNo(QStringLiteral("Выйти из программы?")), 7);
+            QVERIFY(closed.seen());
+        }
+        {
+            ModalAnswer ok(QMessageBox::Ok);
+            QCOMPARE(ShowError(QStringLiteral("Невозможно подключить ядро, файл отсутствует!")), 1);
+            QCOMPARE(ok.icon(), QMessageBox::Critical);
+            QCOMPARE(ok.caption(), QStringLiteral("Kerbo"));
+        }
+        {
+            ModalAnswer ok(QMessageBox::Ok);
+            ShowMessage(QStringLiteral("cant save x"));
+            QCOMPARE(ok.caption(), QStringLiteral("kerbo"));
+            QCOMPARE(ok.buttons(), QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        }
+    }
+
+    void errorLeavingAHandlerIsShownAndTheProgramGoesOn()
+    {
+        QStringList reported;
+        widgets::Application::setErrorReporter([&reported](const QString& text) { reported << text; });
+        QPushButton button;
+        int clicks = 0;
+        connect(&button, &QPushButton::clicked, this, [&clicks] {
+            ++clicks;
+            throw std::runtime_error("Не могу загрузить файл шаблона");
+        });
+        button.show();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        widgets::Application::setErrorReporter(nullptr);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(reported, (QStringList{QStringLiteral("Не могу загрузить файл шаблона"),
+                                        QStringLiteral("Не могу загрузить файл шаблона")}));
+    }
+
+    void logKeepsEveryLine()
+    {
+        MainForm = new TMainForm;
+        AddLogLine(QStringLiteral("Вызвана справка"));
+        AddLogLine(QStringLiteral("Вызвана справка"));
+        QCOMPARE(MainForm->LogList->count(), 2);
+        QVERIFY(!MainForm->LogList->isVisible());
+        delete MainForm;
+        MainForm = nullptr;
+        AddLogLine(QStringLiteral("no window: nothing happens"));
+    }
+
+    void aboutBoxShowsTheVersionAndClosesOnItsMark()
+    {
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(GetProgramVersion()).hasMatch());
+        TAboutBox box;
+        QCOMPARE(box.windowTitle(), QStringLiteral("О программе"));
+        box.show();
+        QCOMPARE(box.windowTitle(), QStringLiteral("Kerbo v") + GetProgramVersion());
+        QCOMPARE(box.size(), QSize(300, 404));
+        QTest::mouseClick(box.Image2, Qt::LeftButton);
+        QVERIFY(!box.isVisible());
+        QCOMPARE(box.result(), int(QDialog::Accepted));
+    }
+
+    void shellOpenRefusesAnEmptyName()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ShellOpen(nullptr, QStringLiteral("open"), QString()));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    widgets::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kerbo"));
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "Startup_test.moc"
