@@ -391,8 +391,10 @@ Chapter chapter9()
 {
     const int n = 9;
     Chapter c = header(n, "   Дренчерные установки водяного пожаротушения (ДВПТ)", "D177", "F217", 176, 217, 16);
+    ChapterEntry underSelector = unwritten(n, 1, 1);
+    underSelector.appliesOnClick = false;
     c.entries = {
-        unwritten(n, 1, 1),
+        underSelector,
         val15(n, 1, 1, "E201", 1),
         factor(n, 2, 2, "E202", 0.7),
         factor(n, 3, 3, "E203", 1.3),

@@ -75,6 +75,7 @@ struct ChapterEntry {
     FactorWrite write = FactorWrite::OnOrOne;
     Exclusion exclusion = Exclusion::None;
     QString suppressedBy;  // writes its off-value 1 while this check box is ticked
+    bool appliesOnClick = true; // its click runs the frame's apply
 
     // Selectors.
     SelectorKind selector = SelectorKind::None;

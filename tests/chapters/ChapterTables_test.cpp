@@ -198,6 +198,8 @@ TEST(ChapterTables, CheckBoxesAreBoundToTheirOwnFieldSaveThreeExceptions)
         for (const ChapterEntry& e : c.entries) {
             if (e.kind != EntryKind::Factor)
                 continue;
+            // Only the box under chapter 9's first selector has no click handler.
+            EXPECT_EQ(e.appliesOnClick, e.control != QLatin1String("Tab9_Ch1")) << e.control.toStdString();
             const auto it = exceptions.find(e.control);
             const QString own = QStringLiteral("Ch") + e.control.section(u'h', -1);
             EXPECT_EQ(e.field, it == exceptions.end() ? own : it->second) << e.control.toStdString();

@@ -299,9 +299,9 @@ private:
         static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_]+$"));
         if (!valid.match(id).hasMatch())
             throw DescriptionError(where, QStringLiteral("a table id is made of letters, digits and _"));
-        if (references_.contains(id + QStringLiteral(".declared")))
+        if (tableIds_.contains(id))
             throw DescriptionError(where, QStringLiteral("a second table ") + id);
-        references_.insert(id + QStringLiteral(".declared"), {});
+        tableIds_.insert(id);
     }
 
     PriceTable& priceTable(const QString& id, const QString& where)
@@ -424,7 +424,7 @@ private:
             const auto m = it.next();
             const QString name = m.captured(1) + u'.' + m.captured(2);
             const auto found = references_.find(name);
-            if (found == references_.end() || name.endsWith(QStringLiteral(".declared")))
+            if (found == references_.end())
                 throw DescriptionError(where, QStringLiteral("no table column {") + name + u'}');
             result += formula.mid(done, m.capturedStart() - done) + referenceText(found.value(), sheet);
             done = m.capturedEnd();
@@ -470,7 +470,8 @@ private:
 
     WorkbookSource wb_;
     std::vector<QHash<qint64, QString>> taken_; // per sheet: cell -> where it was given
-    QHash<QString, Area> references_;
+    QSet<QString> tableIds_;
+    QHash<QString, Area> references_; // "T1.from" -> the cells it names
 };
 
 } // namespace
