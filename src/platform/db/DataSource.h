@@ -47,6 +47,7 @@ private:
 };
 
 // The tie of one control to a data source (see widgets::FieldLink).
+// Destroying a link detaches it without telling it anything.
 class DataLink {
 public:
     DataLink() = default;

@@ -11,14 +11,6 @@ FieldLink::FieldLink(std::function<void()> refresh, std::function<void()> write)
 {
 }
 
-FieldLink::~FieldLink()
-{
-    // Detach before the callbacks' owner is gone.
-    refresh_ = nullptr;
-    write_ = nullptr;
-    setDataSource(nullptr);
-}
-
 void FieldLink::setDataField(const QString& name)
 {
     fieldName_ = name;

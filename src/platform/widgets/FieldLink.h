@@ -19,7 +19,6 @@ public:
     // refresh: show the field again (it changed, or the whole record did);
     // write: store a pending edit now (the query posts or leaves the record).
     FieldLink(std::function<void()> refresh, std::function<void()> write);
-    ~FieldLink() override;
 
     void setDataField(const QString& name);
     const QString& dataField() const { return fieldName_; }

@@ -12,11 +12,6 @@ QueryTableModel::QueryTableModel(QObject* parent)
 {
 }
 
-QueryTableModel::~QueryTableModel()
-{
-    db::DataLink::setDataSource(nullptr);
-}
-
 void QueryTableModel::setDataSource(db::DataSource* source)
 {
     db::DataLink::setDataSource(source);

@@ -27,7 +27,6 @@ class QueryTableModel : public QAbstractTableModel, private db::DataLink {
     Q_OBJECT
 public:
     explicit QueryTableModel(QObject* parent = nullptr);
-    ~QueryTableModel() override;
 
     void setDataSource(db::DataSource* source);
     db::Query* query() const { return db::DataLink::query(); }
