@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/EachAttached.h"
 #include "platform/db/Error.h"
 #include "platform/db/IcuExtensions.h"
 #include "platform/db/Query.h"
@@ -7,8 +8,6 @@
 #include "platform/db/Statement.h"
 
 #include <sqlite3.h>
-
-#include <algorithm>
 
 namespace db {
 
@@ -115,7 +114,7 @@ void Connection::attach(Query* query)
 
 void Connection::detach(Query* query)
 {
-    queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
+    detachFrom(queries_, query);
 }
 
 } // namespace db

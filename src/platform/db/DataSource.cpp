@@ -3,8 +3,6 @@
 #include "platform/db/EachAttached.h"
 #include "platform/db/Query.h"
 
-#include <algorithm>
-
 namespace db {
 
 DataSource::DataSource(Query* query)
@@ -57,7 +55,7 @@ void DataSource::attach(DataLink* link)
 
 void DataSource::detach(DataLink* link)
 {
-    links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+    detachFrom(links_, link);
 }
 
 DataLink::~DataLink()

@@ -16,4 +16,11 @@ void eachAttached(const std::vector<T*>& list, Call call)
             call(*member);
 }
 
+// Takes a member off a list of observers.
+template <typename T>
+void detachFrom(std::vector<T*>& list, T* member)
+{
+    list.erase(std::remove(list.begin(), list.end(), member), list.end());
+}
+
 } // namespace db

@@ -19,6 +19,10 @@ enum class FieldType { Unknown, Integer, Float, Boolean, DateTime, String, Blob 
 
 FieldType fieldTypeFromDeclared(const QString& declaredType);
 
+// A QVariant holding a number: any integer type, float or double.
+bool isNumber(const QVariant& value);
+bool isInteger(const QVariant& value);
+
 // The value of a field as a caller sees it, from the value SQLite stores:
 // qint64, double, bool, QDateTime, QString, QByteArray; a null value gives
 // an invalid QVariant. A stored value that does not fit the kind is given

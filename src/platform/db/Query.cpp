@@ -16,11 +16,6 @@ namespace db {
 
 namespace {
 
-bool isNumeric(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-}
-
 // One field's part of a locate: does the record's value match the wanted one?
 bool matches(const Field& field, const QVariant& value, const QVariant& wanted, LocateOptions options)
 {
@@ -29,7 +24,7 @@ bool matches(const Field& field, const QVariant& value, const QVariant& wanted, 
     try {
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() == toBoolean(wanted, field.name());
-        if (isNumeric(value))
+        if (isNumber(value))
             return value.toDouble() == toFloat(wanted, field.name());
         if (value.typeId() == QMetaType::QDateTime)
             return value.toDateTime() == toDateTime(wanted, field.name());
@@ -537,7 +532,7 @@ void Query::attach(DataSource* source)
 
 void Query::detach(DataSource* source)
 {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+    detachFrom(sources_, source);
 }
 
 } // namespace db

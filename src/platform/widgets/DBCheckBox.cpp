@@ -1,6 +1,5 @@
 #include "platform/widgets/DBCheckBox.h"
 
-#include "platform/db/Field.h"
 #include "platform/widgets/ControlEvents.h"
 
 #include <QScopedValueRollback>
@@ -33,12 +32,10 @@ void DBCheckBox::setDataField(const QString& name)
 
 void DBCheckBox::refresh()
 {
-    if (writing_ || !link_.isBound())
+    if (!link_.isBound() || !link_.reload())
         return;
-    const db::Field* f = link_.field();
-    const bool checked = f && f->asBoolean();
     const QScopedValueRollback<bool> guard(refreshing_, true);
-    setChecked(checked);
+    setChecked(link_.value().toBool());
 }
 
 void DBCheckBox::nextCheckState()
@@ -51,10 +48,8 @@ void DBCheckBox::nextCheckState()
 
 void DBCheckBox::onToggled(bool checked)
 {
-    if (!refreshing_ && link_.isBound() && link_.edit()) {
-        const QScopedValueRollback<bool> guard(writing_, true);
-        link_.field()->setAsBoolean(checked);
-    }
+    if (!refreshing_ && link_.isBound())
+        link_.store(checked);
     emit checkClick();
 }
 

@@ -49,7 +49,6 @@ private:
     ControlEvents* events_;
     FieldLink link_;
     bool refreshing_ = false;
-    bool writing_ = false;
 };
 
 } // namespace widgets

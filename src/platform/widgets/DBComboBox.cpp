@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldType.h"
 #include "platform/format/NumberText.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/EditButtons.h"
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace widgets {
@@ -45,11 +45,6 @@ private:
     std::function<void()> opening_;
     std::function<void()> closed_;
 };
-
-bool isNumber(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-}
 
 } // namespace
 
@@ -114,7 +109,7 @@ void DBComboBox::setLists(const QStringList& items, const QStringList& keys)
         keys_ = keys;
     }
     if (!modified_)
-        show(current_);
+        show(link_.value());
     announce();
 }
 
@@ -124,6 +119,7 @@ void DBComboBox::setLimitToList(bool limit)
         return;
     limitToList_ = limit;
     combo_->setEditable(!limit);
+    combo_->setInsertPolicy(QComboBox::NoInsert); // typed texts are values, not new items
     if (QLineEdit* edit = combo_->lineEdit()) {
         edit->setPlaceholderText(emptyText_);
         connect(edit, &QLineEdit::textEdited, this, &DBComboBox::onTextEdited);
@@ -153,7 +149,7 @@ int DBComboBox::indexOfValue(const QVariant& value) const
     const QString text = db::toText(value);
     for (int i = 0; i < combo_->count(); ++i) {
         const QString key = keyOf(i);
-        if (isNumber(value)) {
+        if (db::isNumber(value)) {
             const std::optional<double> k = format::strToFloat(key);
             if (k && *k == value.toDouble())
                 return i;
@@ -200,31 +196,11 @@ void DBComboBox::announce()
 
 void DBComboBox::refresh()
 {
-    if (writing_)
+    if (!link_.reload())
         return;
     modified_ = false;
-    if (link_.isBound()) {
-        const db::Field* f = link_.field();
-        current_ = f ? f->value() : QVariant();
-    }
-    show(current_);
+    show(link_.value());
     announce();
-}
-
-void DBComboBox::store(const QVariant& value)
-{
-    if (link_.isBound() && link_.edit()) {
-        db::Field* f = link_.field();
-        {
-            const QScopedValueRollback<bool> guard(writing_, true);
-            f->setValue(value);
-        }
-        current_ = f->value();
-    } else {
-        // Unbound: the control's own value. Bound to a field that cannot
-        // change: shown until the field is shown again.
-        current_ = value;
-    }
 }
 
 void DBComboBox::choose(const QVariant& value)
@@ -233,21 +209,21 @@ void DBComboBox::choose(const QVariant& value)
     emit updateData(v);
     modified_ = false;
     try {
-        store(v);
+        link_.store(v);
     } catch (const db::Error& e) {
         // A typed text that the field cannot take is refused.
         if (e.code() != db::Error::Mismatch)
             throw;
     }
-    show(current_);
+    show(link_.value());
     announce();
 }
 
 void DBComboBox::setValue(const QVariant& value)
 {
     modified_ = false;
-    store(value);
-    show(current_);
+    link_.store(value);
+    show(link_.value());
     announce();
 }
 

@@ -92,7 +92,6 @@ private:
     void refresh();
     void show(const QVariant& value);
     void choose(const QVariant& value);
-    void store(const QVariant& value);
     void onActivated(int index);
     void onTextEdited();
     // Raises changed() when the shown text differs from the last one told.
@@ -105,10 +104,8 @@ private:
     QStringList keys_;
     QString emptyText_;
     bool limitToList_ = true;
-    QVariant current_;  // the value shown when nothing is typed
     QString announced_; // the text last told by changed()
     bool modified_ = false;
-    bool writing_ = false;
 };
 
 } // namespace widgets

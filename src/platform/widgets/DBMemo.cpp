@@ -1,6 +1,6 @@
 #include "platform/widgets/DBMemo.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/FieldType.h"
 #include "platform/widgets/ControlEvents.h"
 
 #include <QScopedValueRollback>
@@ -36,11 +36,10 @@ void DBMemo::show(const QString& text)
 
 void DBMemo::refresh()
 {
-    if (writing_ || !link_.isBound())
+    if (!link_.isBound() || !link_.reload())
         return;
-    const db::Field* f = link_.field();
     modified_ = false;
-    show(f ? f->asString() : QString());
+    show(db::toText(link_.value()));
 }
 
 void DBMemo::onTextChanged()
@@ -61,21 +60,15 @@ void DBMemo::commit()
     if (!modified_)
         return;
     modified_ = false;
-    if (!link_.edit()) {
-        refresh();
-        return;
-    }
-    const QScopedValueRollback<bool> guard(writing_, true);
-    link_.field()->setAsString(toPlainText());
+    link_.store(toPlainText());
 }
 
 void DBMemo::setText(const QString& text)
 {
     show(text);
-    if (!link_.isBound())
-        return;
-    modified_ = true;
-    commit();
+    modified_ = false;
+    if (link_.isBound())
+        link_.store(text);
 }
 
 } // namespace widgets

@@ -41,7 +41,6 @@ private:
     FieldLink link_;
     bool modified_ = false;
     bool showing_ = false;
-    bool writing_ = false;
 };
 
 } // namespace widgets

@@ -12,15 +12,6 @@
 
 namespace widgets {
 
-namespace {
-
-bool isNumber(const QVariant& v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
-}
-
-} // namespace
-
 DBNumberEdit::DBNumberEdit(QWidget* parent)
     : EditControl(parent)
     , validator_(new NumberValidator(this))
@@ -68,14 +59,14 @@ void DBNumberEdit::updateValidator()
 double DBNumberEdit::asFloat() const
 {
     const QVariant v = value();
-    return isNumber(v) ? v.toDouble() : 0;
+    return db::isNumber(v) ? v.toDouble() : 0;
 }
 
 QString DBNumberEdit::textOf(const QVariant& value, bool forEditing) const
 {
     if (value.isNull())
         return QString();
-    if (!isNumber(value))
+    if (!db::isNumber(value))
         return db::toText(value);
     if (forEditing) {
         const QString pattern = decimalPlaces_ == 0 ? QStringLiteral("0")

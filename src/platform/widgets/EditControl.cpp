@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 
 namespace widgets {
 
@@ -57,12 +56,12 @@ EditControl::EditControl(QWidget* parent)
     connect(edit_, &QLineEdit::textEdited, this, &EditControl::onTextEdited);
     connect(events_, &ControlEvents::entered, this, [this] {
         if (!modified_)
-            showText(textOf(shown_, true));
+            showText(textOf(link_.value(), true));
     });
     connect(events_, &ControlEvents::exited, this, [this] {
         commit();
         if (!modified_)
-            showText(textOf(shown_, false));
+            showText(textOf(link_.value(), false));
     });
 }
 
@@ -80,7 +79,7 @@ QVariant EditControl::value() const
 {
     if (modified_)
         return parse(edit_->text()).value_or(QVariant());
-    return shown_;
+    return link_.value();
 }
 
 QString EditControl::text() const
@@ -120,32 +119,17 @@ void EditControl::announce()
 
 void EditControl::refresh()
 {
-    if (writing_)
+    if (!link_.reload())
         return;
     modified_ = false;
-    if (link_.isBound()) {
-        const db::Field* f = link_.field();
-        shown_ = f ? f->value() : QVariant();
-    }
-    showText(textOf(shown_, edit_->hasFocus()));
+    showText(textOf(link_.value(), edit_->hasFocus()));
     announce();
 }
 
 void EditControl::store(const QVariant& value)
 {
-    if (link_.isBound() && link_.edit()) {
-        db::Field* f = link_.field();
-        {
-            const QScopedValueRollback<bool> guard(writing_, true);
-            f->setValue(value);
-        }
-        shown_ = f->value();
-    } else {
-        // Unbound: the control's own value. Bound to a field that cannot
-        // change: shown until the field is shown again.
-        shown_ = value;
-    }
-    showText(textOf(shown_, edit_->hasFocus()));
+    link_.store(value);
+    showText(textOf(link_.value(), edit_->hasFocus()));
 }
 
 void EditControl::setValue(const QVariant& value)

@@ -105,10 +105,8 @@ private:
     EditButtons* buttons_;
     ControlEvents* events_;
     FieldLink link_;
-    QVariant shown_;     // the value shown when nothing is typed
     QVariant announced_; // the value last told by changed()
     bool modified_ = false;
-    bool writing_ = false;
 };
 
 } // namespace widgets

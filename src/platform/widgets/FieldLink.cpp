@@ -3,6 +3,8 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
+#include <QScopedValueRollback>
+
 namespace widgets {
 
 FieldLink::FieldLink(std::function<void()> refresh, std::function<void()> write)
@@ -39,6 +41,31 @@ bool FieldLink::edit()
     db::Query& q = field()->query();
     q.edit();
     return q.isEditing();
+}
+
+bool FieldLink::reload()
+{
+    if (writing_)
+        return false;
+    if (isBound()) {
+        const db::Field* f = field();
+        value_ = f ? f->value() : QVariant();
+    }
+    return true;
+}
+
+void FieldLink::store(const QVariant& value)
+{
+    if (!isBound() || !edit()) {
+        value_ = value;
+        return;
+    }
+    db::Field* f = field();
+    {
+        const QScopedValueRollback<bool> guard(writing_, true);
+        f->setValue(value);
+    }
+    value_ = f->value();
 }
 
 void FieldLink::recordChanged(db::Field* changed)

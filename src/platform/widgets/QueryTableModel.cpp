@@ -55,8 +55,7 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const
     if (!f)
         return QVariant();
     const QVariant v = f->valueAt(index.row() + 1);
-    const bool number = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-    if (role == Qt::DisplayRole && number && !column.displayFormat.isEmpty())
+    if (role == Qt::DisplayRole && db::isNumber(v) && !column.displayFormat.isEmpty())
         return format::formatFloat(column.displayFormat, v.toDouble());
     return db::toText(v);
 }

@@ -173,8 +173,10 @@ private slots:
         form->enter(types);
         QTest::keyClicks(types->comboBox(), QStringLiteral("5"));
         QCOMPARE(table->query.state(), db::State::Edit);
-        form->leave();
+        QTest::keyClick(types->comboBox(), Qt::Key_Return); // stores, adds no item
         QCOMPARE(table->field("Val1").asFloat(), 5.0);
+        QCOMPARE(types->items().size(), 2);
+        form->leave();
         QCOMPARE(types->text(), QStringLiteral("5"));
 
         form->enter(types);
