@@ -64,6 +64,7 @@ DBComboBox::DBComboBox(QWidget* parent)
     row->addWidget(buttons_);
     setFocusProxy(combo_);
     combo_->setPlaceholderText(emptyText_);
+    // Installed before events(), so it sees keys after key handlers.
     combo_->installEventFilter(this);
     events_->watch(combo_);
     connect(combo_, &QComboBox::activated, this, &DBComboBox::onActivated);

@@ -49,8 +49,8 @@ EditControl::EditControl(QWidget* parent)
     row->addWidget(edit_, 1);
     row->addWidget(buttons_);
     setFocusProxy(edit_);
-    // Our filter goes first so that it sees the keys as the edit will get
-    // them, after the handlers of events() replaced them.
+    // Installed before events(), so it runs after it: it sees a key as the
+    // edit will get it, after key handlers may have replaced it.
     edit_->installEventFilter(this);
     events_->watch(edit_);
     connect(edit_, &QLineEdit::textEdited, this, &EditControl::onTextEdited);
