@@ -1,5 +1,7 @@
 #include "platform/widgets/Application.h"
 
+#include "platform/db/Abort.h"
+
 #include <QMessageBox>
 
 #include <exception>
@@ -32,6 +34,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const db::Abort&) {
+        // An operation abandoned on purpose: nothing to report.
     } catch (const std::exception& error) {
         reportError(QString::fromUtf8(error.what()));
     } catch (...) {

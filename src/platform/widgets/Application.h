@@ -8,7 +8,8 @@ namespace widgets {
 
 // The application object. An error that leaves an event handler is caught
 // here, shown in an error box, and the program goes on: the desktop's
-// counterpart of a standard error dialog.
+// counterpart of a standard error dialog. The silent db::Abort ends the
+// handler without a message.
 class Application : public QApplication {
     Q_OBJECT
 public:

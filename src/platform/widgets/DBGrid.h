@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/widgets/QueryTableModel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+namespace db {
+class DataSource;
+}
+
+namespace widgets {
+
+class ControlEvents;
+
+// A grid over a data source (QueryTableModel), or over any other model set
+// with setModel() (an in-memory table). Cells are edited in place; rows are
+// never inserted or deleted through the grid.
+//
+// Over a data source the grid and the query keep the same current record:
+// moving in the grid moves the query, which posts a pending edit first. A
+// before-post handler that abandons the post (db::Abort) keeps the grid on
+// the record that was being edited.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void setDataSource(db::DataSource* source);
+    void setColumns(const QList<GridColumn>& columns);
+    QueryTableModel* queryModel() const { return model_; }
+
+    // Stores the cell being edited, if any, and closes its editor.
+    void commitEdit();
+    bool isEditingCell() const { return editor_ != nullptr; }
+
+    ControlEvents* events() const { return events_; }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followQuery(int row);
+
+    QueryTableModel* model_;
+    ControlEvents* events_;
+    QPointer<QWidget> editor_;
+    bool following_ = false;
+
+    friend class GridDelegate;
+};
+
+} // namespace widgets

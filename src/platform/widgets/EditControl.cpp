@@ -1,0 +1,228 @@
+#include "platform/widgets/EditControl.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/widgets/ControlEvents.h"
+#include "platform/widgets/EditButtons.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace widgets {
+
+namespace {
+
+bool isDate(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+}
+
+QDateTime asDateTime(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}
+
+// Values equal for a viewer: a date equals the same date at midnight.
+bool same(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (isDate(a) && isDate(b))
+        return asDateTime(a) == asDateTime(b);
+    return a == b;
+}
+
+} // namespace
+
+EditControl::EditControl(QWidget* parent)
+    : QWidget(parent)
+    , edit_(new QLineEdit(this))
+    , buttons_(new EditButtons(this))
+    , events_(new ControlEvents(this))
+    , link_([this] { refresh(); }, [this] { commit(); })
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(edit_, 1);
+    row->addWidget(buttons_);
+    setFocusProxy(edit_);
+    // Installed before events(), so it runs after it: it sees a key as the
+    // edit will get it, after key handlers may have replaced it.
+    edit_->installEventFilter(this);
+    events_->watch(edit_);
+    connect(edit_, &QLineEdit::textEdited, this, &EditControl::onTextEdited);
+    connect(events_, &ControlEvents::entered, this, [this] {
+        if (!modified_)
+            showText(textOf(link_.value(), true));
+    });
+    connect(events_, &ControlEvents::exited, this, [this] {
+        commit();
+        if (!modified_)
+            showText(textOf(link_.value(), false));
+    });
+}
+
+void EditControl::setDataSource(db::DataSource* source)
+{
+    link_.setDataSource(source);
+}
+
+void EditControl::setDataField(const QString& name)
+{
+    link_.setDataField(name);
+}
+
+QVariant EditControl::value() const
+{
+    if (modified_)
+        return parse(edit_->text()).value_or(QVariant());
+    return link_.value();
+}
+
+QString EditControl::text() const
+{
+    return edit_->text();
+}
+
+void EditControl::setReadOnly(bool readOnly)
+{
+    edit_->setReadOnly(readOnly);
+}
+
+bool EditControl::isReadOnly() const
+{
+    return edit_->isReadOnly();
+}
+
+void EditControl::setAlignment(Qt::Alignment alignment)
+{
+    edit_->setAlignment(alignment);
+}
+
+void EditControl::showText(const QString& text)
+{
+    if (edit_->text() != text)
+        edit_->setText(text);
+}
+
+void EditControl::announce()
+{
+    const QVariant now = value();
+    if (same(now, announced_))
+        return;
+    announced_ = now;
+    emit changed();
+}
+
+void EditControl::refresh()
+{
+    if (!link_.reload())
+        return;
+    modified_ = false;
+    showText(textOf(link_.value(), edit_->hasFocus()));
+    announce();
+}
+
+void EditControl::store(const QVariant& value)
+{
+    link_.store(value);
+    showText(textOf(link_.value(), edit_->hasFocus()));
+}
+
+void EditControl::setValue(const QVariant& value)
+{
+    // A text is read as if typed; one that is no value clears.
+    const QVariant v = value.typeId() == QMetaType::QString ? parse(value.toString()).value_or(QVariant()) : value;
+    modified_ = false;
+    store(v);
+    announce();
+}
+
+bool EditControl::commit()
+{
+    if (!modified_)
+        return true;
+    const std::optional<QVariant> parsed = parse(edit_->text());
+    if (!parsed) {
+        refresh();
+        return false;
+    }
+    QVariant v = *parsed;
+    emit updateData(v);
+    if (!allows(v)) {
+        refresh();
+        return false;
+    }
+    modified_ = false;
+    try {
+        store(v);
+    } catch (const db::Error& e) {
+        // A text of another kind than the field's (a DBEdit on a number).
+        if (e.code() != db::Error::Mismatch)
+            throw;
+        refresh();
+        return false;
+    }
+    announce();
+    return true;
+}
+
+bool EditControl::beginTyping()
+{
+    if (!link_.isBound())
+        return true;
+    const QString typed = edit_->text();
+    const int cursor = edit_->cursorPosition();
+    if (!link_.edit()) {
+        refresh();
+        return false;
+    }
+    // Starting the edit may have shown the field again.
+    if (edit_->text() != typed) {
+        showText(typed);
+        edit_->setCursorPosition(cursor);
+    }
+    return true;
+}
+
+void EditControl::typed()
+{
+    modified_ = true;
+    announced_ = value();
+    emit changed();
+}
+
+void EditControl::onTextEdited()
+{
+    if (!modified_ && !beginTyping())
+        return;
+    typed();
+}
+
+bool EditControl::typeValue(const QVariant& value)
+{
+    if (!modified_ && !beginTyping())
+        return false;
+    showText(textOf(value, true));
+    typed();
+    return true;
+}
+
+bool EditControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commit();
+        } else if (key == Qt::Key_Escape && modified_) {
+            refresh();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace widgets
