@@ -1,6 +1,7 @@
 #include "core/InitApplication.h"
 
 #include "core/Paths.h"
+#include "core/TDM.h"
 #include "core/ProjectState.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
@@ -78,4 +79,17 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
 
     if (config.readBool(QStringLiteral("ИНТЕРФЕЙС"), QStringLiteral("SkinEnabled"), false))
         loadSkin(p.SkinFolder);
+
+    DM->CalcDisabled = true;
+    try {
+        ConnectReferenceDatabases();
+    } catch (...) {
+        DM->CalcDisabled = false;
+        throw;
+    }
+    DM->CalcDisabled = false;
+    // Without the core database there are no defaults for a project: the
+    // missing file has been reported, and the program cannot go on.
+    if (!DM->CORE.isConnected())
+        throw StartupError("");
 }

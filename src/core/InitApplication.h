@@ -10,7 +10,7 @@ class IniFile;
 }
 
 // Raised when the program cannot start; its text is shown before the program
-// ends.
+// ends (an empty text: the failure has been reported already).
 class StartupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -3,11 +3,13 @@
 #include "core/InitApplication.h"
 #include "core/MessageBoxes.h"
 #include "core/TAboutBox.h"
+#include "core/TDM.h"
 #include "core/TMainForm.h"
 #include "core/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/Application.h"
+#include "refbooks/TUSER_DATA.h"
 
 #include <QTimer>
 
@@ -49,8 +51,8 @@ std::function<void()> instance(T*& global)
 std::vector<CreationStep> creationOrder()
 {
     return {
-        {"DM", nullptr, 0},
-        {"USER_DATA", nullptr, 10},
+        {"DM", instance(DM), 0},
+        {"USER_DATA", instance(USER_DATA), 10},
         {"MainForm", instance(MainForm), 0},
         {"HintForm", nullptr, 20},
         {"FrmTab1", nullptr, 30},
@@ -131,7 +133,9 @@ int ProgramMain(int argc, char** argv)
         arguments.removeFirst();
         CreateInstancesAndInit(*preload, QApplication::applicationDirPath(), arguments);
     } catch (const std::exception& error) {
-        ShowMessage(QString::fromUtf8(error.what()));
+        // An empty text: the failure has been reported where it happened.
+        if (*error.what())
+            ShowMessage(QString::fromUtf8(error.what()));
         ReleaseInstances();
         return 1;
     }

@@ -33,3 +33,11 @@ void TMainForm::bringForward()
     raise();
     activateWindow();
 }
+
+void TMainForm::ShowTotal(Money /*total*/)
+{
+}
+
+void TMainForm::UpdateContractCoefficientLook()
+{
+}

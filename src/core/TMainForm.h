@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Money.h"
+
 #include <QMainWindow>
 
 class QListWidget;
@@ -14,6 +16,12 @@ public:
     // Brings the window forward, restoring it when minimised; asked for by a
     // second copy of the program.
     void bringForward();
+
+    // Shows the estimate total.
+    void ShowTotal(Money total);
+    // Shows the contract coefficient's picker button and figure as its switch
+    // stands (after the project record is opened or posted).
+    void UpdateContractCoefficientLook();
 
     // Hidden log of notable actions; never shown, never cleared.
     QListWidget* LogList = nullptr;

@@ -6,6 +6,8 @@
 #include "core/ProgramVersion.h"
 #include "core/ShellOpen.h"
 #include "core/TAboutBox.h"
+#include "core/TDM.h"
+#include "refbooks/TUSER_DATA.h"
 #include "core/TMainForm.h"
 #include "core/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
@@ -13,6 +15,8 @@
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -23,6 +27,21 @@
 using testing_support::ModalAnswer;
 using testing_support::TempDir;
 
+namespace {
+
+// The installed bases of the program folder, in a scratch program folder.
+void copyInstalledBases(const TempDir& dir)
+{
+    const QDir bases(QStringLiteral(KERBO_PROGRAM_DIR "/DB"));
+    for (const QString& name : bases.entryList(QDir::Files)) {
+        QFile file(bases.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        dir.write(QStringLiteral("DB/") + name, file.readAll());
+    }
+}
+
+} // namespace
+
 class StartupTest : public QObject {
     Q_OBJECT
 
@@ -30,7 +49,7 @@ private Q_SLOTS:
     void progressRunsFromZeroToHundredInOrder()
     {
         TempDir dir;
-        dir.write(QStringLiteral("DB/connection.str"), QByteArrayLiteral("file:%s?mode=rw\n"));
+        copyInstalledBases(dir);
         TPreloadForm preload;
         QCOMPARE(preload.ProgressLabel->text(), QStringLiteral("   Инициализация..."));
         QCOMPARE(preload.ProgressLabel->parentWidget(), preload.PreloadProgress);
@@ -39,6 +58,9 @@ private Q_SLOTS:
         CreateInstancesAndInit(preload, dir.path(), {});
         QCOMPARE(values, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 100}));
         QVERIFY(MainForm);
+        QVERIFY(DM->CORE.isConnected());
+        QVERIFY(USER_DATA->CORE.isConnected());
+        QVERIFY(USER_DATA->HINTS.isActive());
         QCOMPARE(format::settings().longMonthNames[2], QStringLiteral("Марта"));
         QCOMPARE(paths().ConnectionTemplate, QStringLiteral("file:%s?mode=rw"));
         ReleaseInstances();
@@ -57,6 +79,39 @@ private Q_SLOTS:
         }
         ReleaseInstances();
         QVERIFY(raised);
+    }
+
+    void missingCoreDatabaseEndsStartupAfterItsMessage()
+    {
+        TempDir dir;
+        copyInstalledBases(dir);
+        QFile::remove(dir.file(QStringLiteral("DB/core.mdb")));
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        QString reason = QStringLiteral("not raised");
+        try {
+            CreateInstancesAndInit(preload, dir.path(), {});
+        } catch (const StartupError& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+        ReleaseInstances();
+        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить ядро, файл отсутствует!"));
+        QCOMPARE(reason, QString()); // reported once, by the box above
+    }
+
+    void missingCustomersDatabaseIsReportedAndSkipsTheHints()
+    {
+        TempDir dir;
+        copyInstalledBases(dir);
+        QFile::remove(dir.file(QStringLiteral("DB/agents.mdb")));
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        CreateInstancesAndInit(preload, dir.path(), {});
+        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить справочники, файл ") + paths().AgentsDatabaseFile
+                                + QStringLiteral(" отсутствует!"));
+        QVERIFY(DM->CORE.isConnected());
+        QVERIFY(!USER_DATA->HINTS.isActive());
+        ReleaseInstances();
     }
 
     void messageBoxesAnswerWithTheirNumbers()

@@ -1,0 +1,40 @@
+#include "core/RecalcTabs.h"
+
+#include "core/CalcWorkbookCosts.h"
+#include "core/EstimateCalculation.h"
+#include "core/TDM.h"
+#include "core/TMainForm.h"
+
+namespace {
+
+EstimateInputs readInputs(TDM& dm)
+{
+    EstimateInputs in;
+    for (int n = 1; n <= kChapterCount; ++n) {
+        const db::Field* on = dm.TCh.isEmpty() ? nullptr : dm.TCh.findField(QStringLiteral("En%1").arg(n));
+        const db::Field* quantity = dm.FieldVal.isEmpty() ? nullptr : dm.FieldVal.findField(QStringLiteral("FieldVal%1").arg(n));
+        in.switchedOn[n - 1] = on && on->asBoolean();
+        in.quantities[n - 1] = quantity ? quantity->asFloat() : 0.0;
+    }
+    in.inflationCoefficient = dm.P.fieldByName(QStringLiteral("Действ коэфф инфляции")).asFloat();
+    in.contractCoefficientOn = dm.P.fieldByName(QStringLiteral("Договорный коэфф вкл")).asBoolean();
+    in.contractCoefficient = dm.P.fieldByName(QStringLiteral("Договорный коэфф")).asFloat();
+    in.vatRate = dm.P.fieldByName(QStringLiteral("НДС")).asFloat();
+    return in;
+}
+
+} // namespace
+
+void RecalcTabs(int /*Frc*/, bool apply)
+{
+    if (!DM || DM->CalcDisabled || !DM->P.isActive() || !DM->FieldVal.isActive() || !DM->TCh.isActive()
+        || !DM->WORK.isConnected())
+        return;
+    if (apply)
+        DM->ApplyChanges(false);
+    CalcWorkbookCosts workbook(DM->XLSCalculator);
+    const EstimateFigures figures = CalculateEstimate(workbook, readInputs(*DM));
+    if (MainForm)
+        MainForm->ShowTotal(figures.EstimateTotal);
+    StoredEstimate() = figures;
+}

@@ -1,0 +1,148 @@
+#include "core/TDM.h"
+
+#include "chapters/ChapterTables.h"
+#include "core/Money.h"
+#include "core/ProjectState.h"
+#include "core/RecalcTabs.h"
+#include "core/TMainForm.h"
+
+#include <array>
+
+TDM* DM = nullptr;
+
+namespace {
+
+// Unlocks the calculation however the routine that locked it ends.
+class CalcLock {
+public:
+    explicit CalcLock(TDM& dm)
+        : dm_(dm)
+    {
+        dm_.CalcDisabled = true;
+    }
+    ~CalcLock() { dm_.CalcDisabled = false; }
+    CalcLock(const CalcLock&) = delete;
+    CalcLock& operator=(const CalcLock&) = delete;
+
+private:
+    TDM& dm_;
+};
+
+void postWhenEditing(db::Query& query)
+{
+    if (query.state() == db::State::Edit)
+        query.post();
+}
+
+} // namespace
+
+TDM::TDM(QObject* parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("DM"));
+    // The core table is named in one case: SQLite folds only Latin letters.
+    TI.setSql(QStringLiteral("SELECT [Пункты].[ID],[Пункты].[PARENT_ID],[Пункты].[Обоснование],"
+                             "[Пункты].[Защищаемая площадь],[Пункты].[базовая стоимость],"
+                             "[Пункты].[Кол-во установок],"
+                             "[Пункты].[базовая стоимость] * [Пункты].[Кол-во установок] AS [итого]"
+                             "FROM [Пункты]"));
+    DEFAULTS.setSql(QStringLiteral("SELECT * FROM Проект"));
+    for (int n = 1; n <= 9; ++n) {
+        db::Query& chapter = ChapterQuery(n);
+        chapter.setSql(QStringLiteral("SELECT * FROM [Ch] WHERE PARENT_ID=%1").arg(n));
+        chapter.setMaxRecords(2);
+        chapter.setHandler(db::Query::AfterEdit, [this](db::Query& q) { Ch1AfterEdit(q); });
+        chapter.setHandler(db::Query::BeforePost, [this](db::Query& q) { TIAfterPost(q); });
+    }
+    P.setSql(QStringLiteral("SELECT * FROM [проект]"));
+    PA.setSql(QStringLiteral("SELECT * FROM AGENT"));
+    FA.setSql(QStringLiteral("SELECT * FROM FIRM"));
+    TCh.setSql(QStringLiteral("SELECT * FROM TCh"));
+    TCh.setMaxRecords(25);
+    FieldVal.setSql(QStringLiteral("SELECT * FROM [FieldVal]"));
+    FieldVal.setMaxRecords(2);
+
+    TI.setHandler(db::Query::AfterPost, [this](db::Query& q) { TIAfterPost(q); });
+    P.setHandler(db::Query::AfterOpen, [this](db::Query& q) { PAfterOpen(q); });
+    P.setHandler(db::Query::AfterPost, [this](db::Query& q) { PAfterOpen(q); });
+    P.setHandler(db::Query::BeforePost, [this](db::Query& q) { TIAfterPost(q); });
+    FieldVal.setHandler(db::Query::AfterEdit, [this](db::Query& q) { FieldValAfterEdit(q); });
+    FieldVal.setHandler(db::Query::BeforePost, [this](db::Query& q) { TIAfterPost(q); });
+    FieldValData.setOnDataChange([this](db::DataSource& s, db::Field* f) { FieldValDataDataChange(s, f); });
+
+    // A workbook that failed to load still answers: every cost reads 0.
+    XLSCalculator.addSheet(QStringLiteral("Sheet1"));
+}
+
+TDM::~TDM() = default;
+
+db::Query& TDM::ChapterQuery(int chapter)
+{
+    const std::array<db::Query*, 9> queries = {&Ch1, &Ch2, &Ch3, &Ch4, &Ch5, &Ch6, &Ch7, &Ch8, &Ch9};
+    return *queries.at(static_cast<std::size_t>(chapter - 1));
+}
+
+db::DataSource& TDM::ChapterData(int chapter)
+{
+    const std::array<db::DataSource*, 9> sources = {&Ch1Data, &Ch2Data, &Ch3Data, &Ch4Data, &Ch5Data,
+                                                    &Ch6Data, &Ch7Data, &Ch8Data, &Ch9Data};
+    return *sources.at(static_cast<std::size_t>(chapter - 1));
+}
+
+void TDM::WriteChCell(bool Ch, const QString& place, double ifTrue, double ifFalse)
+{
+    if (CalcDisabled)
+        return;
+    XLSCalculator.sheet(0).setNumber(place, Ch ? ifTrue : ifFalse);
+}
+
+void TDM::ApplyChanges(bool Recalc)
+{
+    {
+        CalcLock lock(*this);
+        if (CORE.isConnected() && WORK.isConnected()) {
+            postWhenEditing(P);
+            postWhenEditing(PA);
+            postWhenEditing(FieldVal);
+            for (int n = 1; n <= 9; ++n) {
+                postWhenEditing(ChapterQuery(n));
+                // The quantity goes through the money type: four decimals, like the stored field.
+                const db::Field* quantity = FieldVal.isActive() && !FieldVal.isEmpty()
+                    ? FieldVal.findField(QStringLiteral("FieldVal%1").arg(n)) : nullptr;
+                const double value = quantity ? Money::fromDouble(quantity->asFloat()).toDouble() : 0.0;
+                XLSCalculator.sheet(0).setNumber(chapters::chapterTable(n).quantityCell, value);
+            }
+        }
+    }
+    if (Recalc && TCh.isActive() && FieldVal.isActive())
+        RecalcTabs(0, false);
+}
+
+void TDM::TIAfterPost(db::Query&)
+{
+    RecalcTabs(0, false);
+}
+
+void TDM::Ch1AfterEdit(db::Query&)
+{
+    ProjectModified = true;
+    RecalcTabs(0, false);
+}
+
+void TDM::FieldValAfterEdit(db::Query&)
+{
+    ProjectModified = true;
+}
+
+void TDM::FieldValDataDataChange(db::DataSource&, db::Field* field)
+{
+    // A cleared quantity is stored as 0, never as null.
+    if (field && FieldVal.isActive() && field->isNull())
+        field->setValue(0);
+}
+
+void TDM::PAfterOpen(db::Query& query)
+{
+    if (P.isActive() && query.isActive() && MainForm)
+        MainForm->UpdateContractCoefficientLook();
+}
