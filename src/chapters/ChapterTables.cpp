@@ -69,22 +69,32 @@ ChapterEntry selector(int n, int screen, int sel, SelectorKind kind, const char*
     e.selector = kind;
     e.captionRow = rowName(n, captionRow);
     e.placement = placement;
+    // Frame 3 applies on every change without writing the selector first.
+    const bool listWritesOnChange = n != 3;
     switch (kind) {
     case SelectorKind::Val15List:
         e.width = n == 3 ? 330 : 338;
+        e.writesOnChange = listWritesOnChange;
+        e.appliesOnCloseUp = true;
         break;
     case SelectorKind::Val14List:
         e.width = 220;
+        e.writesOnChange = listWritesOnChange;
+        e.appliesOnCloseUp = true;
         break;
     case SelectorKind::Val13List:
         e.width = 60;
         e.selectorWrite = SelectorWrite::Unchecked;
+        e.writesOnChange = listWritesOnChange;
+        e.appliesOnCloseUp = true;
         break;
     case SelectorKind::TypeList:
         e.selectorWrite = SelectorWrite::Label;
+        e.appliesOnCloseUp = true;
         break;
     case SelectorKind::NumberEdit:
         e.selectorWrite = SelectorWrite::Unchecked;
+        e.width = 80;
         break;
     case SelectorKind::None:
         break;
@@ -193,6 +203,9 @@ Chapter chapter2()
     type.recalculateAfter = true;
     ChapterEntry share = val15(n, 2, 2, "E68", 2, Placement::TopOnly);
     share.recalculateAfter = true;
+    share.appliesOnCloseUp = false;
+    ChapterEntry kind = val14(n, 12, 3, "E78", 12);
+    kind.appliesOnCloseUp = false;
     ChapterEntry percent = numberEdit(n, 8, 8, "Val2", "E74", 8, "0%", 50);
     percent.selectorWrite = SelectorWrite::Hundredth;
     percent.zeroFirstInReport = true;
@@ -212,7 +225,7 @@ Chapter chapter2()
         factor(n, 10, 10, "E76", 1.3),
         factor(n, 11, 11, "E77", 1.15),
         caption(n, 12, 12, true),
-        val14(n, 12, 3, "E78", 12),
+        kind,
         factor(n, 13, 13, "E79", 1.2),
         factor(n, 14, 14, "E80", 1.3),
     };
@@ -228,6 +241,9 @@ Chapter chapter3()
                                    QStringLiteral("3 рубежами защиты = ")});
     ChapterEntry share = val15(n, 3, 2, "E101", 2, Placement::TopOnly);
     ChapterEntry number = numberEdit(n, 4, 4, "Val1", "E102", 3, "0.########", 0);
+    // A coefficient of the design brief: its fractions can be typed, as its format shows them.
+    number.decimals = 8;
+    number.width = 100;
     number.selectorWrite = SelectorWrite::WhenNotEmpty;
     c.entries = {
         factor(n, 1, 14, "E99", 0.8),
@@ -361,8 +377,10 @@ Chapter chapter8()
     Chapter c = header(n, "   Системы периметральной охранной сигнализации (СПОС)", "D268", "F296", 267, 296, 13);
     c.continuesAfterFailedQuantityPost = true;
     ChapterEntry length = numberEdit(n, 5, 3, "Val13", "E288", 5, "0.##", 50);
+    length.decimals = 2;
     length.placement = Placement::Margin;
     length.zeroFirstInReport = true;
+    length.writesOnChange = true;
     ChapterEntry sel2 = val14(n, 12, 2, "E294", 12);
     sel2.placement = Placement::Margin;
     c.entries = {

@@ -82,9 +82,12 @@ struct ChapterEntry {
     SelectorWrite selectorWrite = SelectorWrite::Checked;
     QString captionRow;    // the row it lies on
     Placement placement = Placement::Designed;
-    int width = 0;         // list selectors: width in pixels
+    int width = 0;         // width in pixels; 0: a type list reaches the panel's right edge
+    bool writesOnChange = false;   // its change handler writes its own cell before the apply
+    bool appliesOnCloseUp = false; // closing its drop-down list applies the frame
     QString displayFormat; // number edits
     double maximum = 0;    // number edits: 0 when unbounded
+    int decimals = 0;      // number edits: decimals that may be typed
     bool zeroFirstInReport = false; // the report writes 0 into the cell before the value
     bool recalculateAfter = false;  // the frame recalculates the workbook right after it
     QStringList labels;    // type lists: the label of each position; the first is also

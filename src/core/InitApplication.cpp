@@ -1,5 +1,8 @@
 #include "core/InitApplication.h"
 
+#include "chapters/ChapterFrame.h"
+#include "chapters/ChapterFrames.h"
+#include "chapters/ChapterLayoutFiles.h"
 #include "core/Paths.h"
 #include "core/TDM.h"
 #include "core/ProjectState.h"
@@ -92,4 +95,11 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
     // missing file has been reported, and the program cannot go on.
     if (!DM->CORE.isConnected())
         throw StartupError("");
+
+    // The chapters' captions and lists; their parameter panels stay locked
+    // until the main window's edit mode.
+    for (int n = 1; n <= 9; ++n)
+        LoadTabStrings(n, ChapterFrameOf(n)->RzTabControl);
+    for (int n = 1; n <= 9; ++n)
+        ChapterFrameOf(n)->PanelParametrov->setEnabled(false);
 }

@@ -1,5 +1,16 @@
 #include "core/ProgramMain.h"
 
+#include "chapters/ChapterFrames.h"
+#include "chapters/TFrmTab1.h"
+#include "chapters/TFrmTab2.h"
+#include "chapters/TFrmTab3.h"
+#include "chapters/TFrmTab4.h"
+#include "chapters/TFrmTab5.h"
+#include "chapters/TFrmTab6.h"
+#include "chapters/TFrmTab7.h"
+#include "chapters/TFrmTab8.h"
+#include "chapters/TFrmTab9.h"
+#include "chapters/THintForm.h"
 #include "core/InitApplication.h"
 #include "core/MessageBoxes.h"
 #include "core/TAboutBox.h"
@@ -45,6 +56,16 @@ std::function<void()> instance(T*& global)
     };
 }
 
+// Chapter frame 1 is laid out at its start-up height before any other frame exists.
+std::function<void()> firstChapterFrame()
+{
+    return [create = instance(FrmTab1)] {
+        create();
+        FrmTab1->resize(FrmTab1->width(), 1000);
+        FrmTab1->RebuildGUI();
+    };
+}
+
 // The creation order of the program's windows and data modules. Entries
 // without a creator are the subsystems that this build does not carry yet;
 // the bar still moves at their place.
@@ -54,16 +75,16 @@ std::vector<CreationStep> creationOrder()
         {"DM", instance(DM), 0},
         {"USER_DATA", instance(USER_DATA), 10},
         {"MainForm", instance(MainForm), 0},
-        {"HintForm", nullptr, 20},
-        {"FrmTab1", nullptr, 30},
-        {"FrmTab2", nullptr, 40},
-        {"FrmTab3", nullptr, 50},
-        {"FrmTab4", nullptr, 0},
-        {"FrmTab5", nullptr, 0},
-        {"FrmTab6", nullptr, 0},
-        {"FrmTab7", nullptr, 0},
-        {"FrmTab8", nullptr, 0},
-        {"FrmTab9", nullptr, 0},
+        {"HintForm", instance(HintForm), 20},
+        {"FrmTab1", firstChapterFrame(), 30},
+        {"FrmTab2", instance(FrmTab2), 40},
+        {"FrmTab3", instance(FrmTab3), 50},
+        {"FrmTab4", instance(FrmTab4), 0},
+        {"FrmTab5", instance(FrmTab5), 0},
+        {"FrmTab6", instance(FrmTab6), 0},
+        {"FrmTab7", instance(FrmTab7), 0},
+        {"FrmTab8", instance(FrmTab8), 0},
+        {"FrmTab9", instance(FrmTab9), 0},
         {"frmValueListEditor", nullptr, 0},
         {"ConfigForm", nullptr, 60},
         {"NotepadForm", nullptr, 70},
