@@ -1,0 +1,9 @@
+#include "platform/sheet/calc/FunctionTable.h"
+
+namespace sheet::calc {
+
+void checkArguments(const formula::Node&)
+{
+}
+
+} // namespace sheet::calc

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/sheet/model/Value.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sheet::calc {
+
+// A rectangle of cells on one sheet or on a run of sheets (3-D), resolved to
+// sheet indices. Coordinates are inside the sheet limits.
+struct Area {
+    std::int32_t sheet = 0;
+    std::int32_t lastSheet = 0;
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    std::int32_t lastRow = 0;
+    std::int32_t lastCol = 0;
+
+    bool isCell() const { return row == lastRow && col == lastCol && sheet == lastSheet; }
+    bool operator==(const Area&) const = default;
+};
+
+enum class OpCode : std::uint8_t {
+    PushNumber,  // numbers[a]
+    PushConst,   // constants[a] (text, boolean, error)
+    PushMissing, // an omitted argument
+    PushArray,   // arrays[a]
+    LoadCell,    // the value of areas[a] (one cell)
+    PushRef,     // areas[a] as a reference
+    Deref,       // a reference on top becomes a value (implicit intersection)
+    Neg,
+    Percent,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Pow,
+    Concat,
+    Lt,
+    Le,
+    Eq,
+    Ge,
+    Gt,
+    Ne,
+    Range,
+    Intersect,
+    Union,
+    Call,        // function a with b arguments
+    JumpIfFalse, // pops a condition; to a when false, to b (the end) on an error it leaves on the stack
+    Jump,        // to a
+    JumpIfNotError, // to a when the top is not an error, else pops it
+};
+
+struct Instr {
+    OpCode op;
+    bool arrayMode = false; // operators work element by element on arrays and ranges
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+};
+
+// A matrix of constants, row by row.
+struct Matrix {
+    int rows = 0;
+    int cols = 0;
+    std::vector<Value> values;
+
+    const Value& at(int r, int c) const { return values[static_cast<std::size_t>(r) * cols + c]; }
+};
+
+// A compiled formula: instructions for a stack machine with their constant
+// pools, and every area it reads (the static dependencies).
+struct Program {
+    std::vector<Instr> code;
+    std::vector<double> numbers;
+    std::vector<Value> constants;
+    std::vector<Matrix> arrays;
+    std::vector<Area> areas;
+    bool isVolatile = false;
+
+    void clear() { *this = Program{}; }
+};
+
+} // namespace sheet::calc

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/sheet/formula/Ast.h"
+#include "platform/sheet/formula/Notation.h"
+#include "platform/sheet/model/Value.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace sheet {
+
+namespace calc {
+class FormulaCell;
+}
+
+// One cell of a sheet: a constant value or a formula with its last computed
+// result, and a style index. A cell with an empty value and no formula is a
+// blank cell that only carries a style.
+//
+// Cells are owned by their sheet; a pointer to one stays valid until the cell
+// is removed (clearCell, Sheet::clear, Workbook::clear) or a formula is set
+// or removed on it.
+class Cell {
+public:
+    Cell();
+    ~Cell();
+    Cell(Cell&&) noexcept;
+    Cell& operator=(Cell&&) noexcept;
+
+    // The constant, or for a formula its result of the last recalculation
+    // (the cached result given when it was set, until then).
+    const Value& value() const { return value_; }
+    bool hasFormula() const { return formula_ != nullptr; }
+    // The formula's tree; nullptr for a constant.
+    const formula::Node* formula() const;
+    // "=SUM(A1:A3)"; empty for a constant.
+    QString formulaText(formula::Notation notation = formula::Notation::Invariant) const;
+    // The style index (see StyleTable).
+    std::uint16_t xf() const { return xf_; }
+
+private:
+    friend class Sheet;
+    friend class Workbook;
+    friend class calc::FormulaCell;
+
+    Value value_;
+    std::unique_ptr<calc::FormulaCell> formula_;
+    std::uint16_t xf_;
+    bool present_ = false; // the slot holds a cell (sheets store rows densely)
+};
+
+} // namespace sheet

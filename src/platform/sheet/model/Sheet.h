@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/sheet/formula/Ast.h"
+#include "platform/sheet/formula/Notation.h"
+#include "platform/sheet/model/Cell.h"
+#include "platform/sheet/model/CellAddress.h"
+#include "platform/sheet/model/ColumnInfo.h"
+#include "platform/sheet/model/RowInfo.h"
+#include "platform/sheet/model/Value.h"
+#include "platform/sheet/model/ViewSettings.h"
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace sheet {
+
+class Workbook;
+
+// One worksheet: cells addressed by A1 reference ("D14") or by 0-based column
+// and row, row and column attributes, view settings and the used area.
+// Owned by its Workbook.
+//
+// Reading: a cell outside the sheet or never set reads as empty (value),
+// 0 (number) and "" (text); nothing throws.
+// Writing: an A1 reference that does not parse or a cell outside the Excel 97
+// limits throws SheetError; a formula text that does not parse throws
+// formula::FormulaError. Writing a value into an existing cell keeps its
+// style; a new cell gets StyleTable::kDefaultXf. Nothing is recalculated on
+// a write: formulas show their new results after Workbook::recalculate().
+class Sheet {
+public:
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+    ~Sheet();
+
+    Workbook& workbook() const { return *workbook_; }
+    const QString& name() const { return name_; }
+    // Renames the sheet; throws SheetError for an empty name or one another
+    // sheet has (names compare without regard to case).
+    void setName(const QString& name);
+    // The position of the sheet in its workbook.
+    int index() const;
+
+    // ---- reading
+    const Cell* cell(int col, int row) const;
+    const Cell* cell(CellAddress address) const { return cell(address.col, address.row); }
+    const Value& value(int col, int row) const;
+    // A number: a number cell or formula result as it is, TRUE as 1, a text
+    // that reads as a number with the process-wide decimal separator as that
+    // number; anything else (empty, other text, FALSE, an error) as 0.
+    double number(int col, int row) const;
+    double number(const QString& a1) const;
+    // The cell text a user sees: the value (a formula's result) through the
+    // cell's number format; "" for an empty or missing cell.
+    QString text(int col, int row) const;
+    QString text(const QString& a1) const;
+
+    // ---- writing values (constants replace a formula)
+    void setValue(CellAddress address, const Value& value);
+    void setNumber(int col, int row, double value); // NaN and infinities store #NUM!
+    void setNumber(const QString& a1, double value);
+    void setText(int col, int row, const QString& value);
+    void setText(const QString& a1, const QString& value);
+    void setBoolean(CellAddress address, bool value);
+    void setError(CellAddress address, ErrorCode value);
+    // Removes value and formula, keeps the cell with its style.
+    void setBlank(CellAddress address);
+    // Removes the cell altogether, style included.
+    void clearCell(CellAddress address);
+    // Removes every cell, row attribute and column attribute; keeps name and view.
+    void clear();
+
+    // ---- writing formulas
+    // A formula text, with or without "=" ("=D14*E31", "20%"); the program's
+    // texts are in the local notation (formula/Notation.h).
+    void setFormula(int col, int row, const QString& text, formula::Notation notation = formula::Notation::Local);
+    void setFormula(const QString& a1, const QString& text, formula::Notation notation = formula::Notation::Local);
+    // A formula tree, with the result the file stored for it (shown until the
+    // next recalculation). Throws FormulaError when a known function gets a
+    // wrong number of arguments.
+    void setFormula(CellAddress address, formula::Node tree, const Value& cachedResult = {});
+
+    // ---- styles
+    std::uint16_t xf(CellAddress address) const; // kDefaultXf for a missing cell
+    // Creates a blank cell when there is none.
+    void setXf(CellAddress address, std::uint16_t xf);
+    // Sets the cell's style to one with this number format code.
+    void setNumberFormat(CellAddress address, const QString& code);
+
+    // ---- rows and columns
+    bool isRowHidden(int row) const;
+    void setRowHidden(int row, bool hidden = true); // rows outside the sheet are ignored
+    // The rows that have attributes, by row index.
+    const std::map<int, RowInfo>& rowInfos() const { return rowInfos_; }
+    void setRowInfo(int row, const RowInfo& info);
+    // Column attributes in file order; the engine does not read them.
+    std::vector<ColumnInfo>& columns() { return columns_; }
+    const std::vector<ColumnInfo>& columns() const { return columns_; }
+
+    // ---- view
+    ViewSettings& view() { return view_; }
+    const ViewSettings& view() const { return view_; }
+    // The sheet's default number of decimals; kept, never used by evaluation.
+    int defaultDecimals() const { return defaultDecimals_; }
+    void setDefaultDecimals(int decimals) { defaultDecimals_ = decimals; }
+
+    // ---- used area
+    // The smallest range holding every cell (blank styled cells included);
+    // nothing for a sheet without cells. Grows as cells are set; shrinks only
+    // when recomputed.
+    std::optional<CellRange> usedArea() const { return usedArea_; }
+    void recomputeUsedArea();
+
+    // Calls f(CellAddress, const Cell&) for every cell, row by row, in each
+    // row column by column.
+    template <class F>
+    void forEachCell(F&& f) const
+    {
+        for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+            const std::vector<Cell>& row = rows_[r];
+            for (int c = 0; c < static_cast<int>(row.size()); ++c)
+                if (row[c].present_)
+                    f(CellAddress{c, r}, row[c]);
+        }
+    }
+
+    // The number of row slots, for loops that scan rows (one above the last
+    // row that may hold cells).
+    int rowSlots() const { return static_cast<int>(rows_.size()); }
+    // The number of column slots of a row (one above its last possible cell).
+    int columnSlots(int row) const;
+
+private:
+    friend class Workbook;
+    Sheet(Workbook& workbook, QString name);
+
+    Cell* findCell(int col, int row);
+    Cell& ensureCell(int col, int row);
+    Cell& ensureCell(const QString& a1);
+    void storeConstant(Cell& cell, const Value& value);
+    void dropFormula(Cell& cell);
+    void growUsedArea(int col, int row);
+
+    Workbook* workbook_;
+    QString name_;
+    std::vector<std::vector<Cell>> rows_;
+    std::map<int, RowInfo> rowInfos_;
+    std::vector<ColumnInfo> columns_;
+    ViewSettings view_;
+    int defaultDecimals_ = 2;
+    std::optional<CellRange> usedArea_;
+};
+
+} // namespace sheet

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/sheet/model/ErrorCode.h"
+
+#include <QString>
+
+namespace sheet {
+
+enum class ValueType : std::uint8_t { Empty, Number, Text, Boolean, Error };
+
+// The value of a cell or of an evaluation step: empty, a number, a text, a
+// boolean or an error. A small tagged value; a number, boolean or error
+// never allocates, a text shares its QString data.
+class Value {
+public:
+    Value() = default; // empty
+
+    static Value fromNumber(double number);
+    static Value fromText(QString text);
+    static Value fromBoolean(bool boolean);
+    static Value fromError(ErrorCode error);
+
+    ValueType type() const { return type_; }
+    bool isEmpty() const { return type_ == ValueType::Empty; }
+    bool isNumber() const { return type_ == ValueType::Number; }
+    bool isText() const { return type_ == ValueType::Text; }
+    bool isBoolean() const { return type_ == ValueType::Boolean; }
+    bool isError() const { return type_ == ValueType::Error; }
+
+    // Each accessor requires the matching type; otherwise it gives 0, an
+    // empty text, false or #VALUE!.
+    double number() const { return type_ == ValueType::Number ? number_ : 0.0; }
+    const QString& text() const { return text_; }
+    bool boolean() const { return type_ == ValueType::Boolean && boolean_; }
+    ErrorCode error() const { return type_ == ValueType::Error ? error_ : ErrorCode::Value; }
+
+    // Same type and same content; texts compared exactly, numbers by ==.
+    bool operator==(const Value& other) const;
+    bool operator!=(const Value& other) const { return !(*this == other); }
+
+    // For test messages: 1.5, "abc", TRUE, #N/A, <empty>.
+    QString debugText() const;
+
+private:
+    ValueType type_ = ValueType::Empty;
+    union {
+        double number_ = 0.0;
+        bool boolean_;
+        ErrorCode error_;
+    };
+    QString text_;
+};
+
+} // namespace sheet
