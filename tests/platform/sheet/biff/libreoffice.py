@@ -75,6 +75,7 @@ class Office:
 def convert(office, source, target, password=None):
     doc = office.load(source)
     try:
+        doc.calculateAll()  # so that the file holds current results
         props = [prop("FilterName", "MS Excel 97"), prop("Overwrite", True)]
         if password:
             props.append(prop("Password", password))
@@ -97,20 +98,30 @@ def dump(office, path, password=None):
             last_col = cursor.RangeAddress.EndColumn
             last_row = cursor.RangeAddress.EndRow
             cells = {}
-            for r in range(last_row + 1):
-                for c in range(last_col + 1):
-                    cell = sheet.getCellByPosition(c, r)
-                    kind = cell.Type.value
-                    if kind == "EMPTY":
+            whole = sheet.getCellRangeByPosition(0, 0, max(last_col, 0), max(last_row, 0))
+            data = whole.getDataArray()
+            formulas = whole.getFormulaArray()
+            for r, row in enumerate(data):
+                for c, value in enumerate(row):
+                    formula = formulas[r][c]
+                    if formula == "" and value == "":
                         continue
-                    entry = {"string": cell.String}
-                    if kind == "FORMULA":
-                        entry["formula"] = cell.Formula
+                    entry = {}
+                    if isinstance(value, str):
+                        entry["string"] = value
+                    else:
+                        entry["value"] = value
+                    if formula.startswith("="):
+                        cell = sheet.getCellByPosition(c, r)
+                        entry["formula"] = formula
                         entry["error"] = cell.getError()
-                    if cell.Type.value != "TEXT":
-                        entry["value"] = cell.Value
+                        entry["string"] = cell.String
                     cells["%d,%d" % (r, c)] = entry
-            hidden = [r for r in range(last_row + 1) if not sheet.Rows.getByIndex(r).IsVisible]
+            rows = max(last_row + 1, 200)
+            visible = set()
+            for part in sheet.getCellRangeByPosition(0, 0, 0, rows - 1).queryVisibleCells().getRangeAddresses():
+                visible.update(range(part.StartRow, part.EndRow + 1))
+            hidden = [r for r in range(rows) if r not in visible]
             out["sheets"].append({"name": sheet.Name, "cells": cells, "hiddenRows": hidden})
         return json.dumps(out, ensure_ascii=False)
     finally:

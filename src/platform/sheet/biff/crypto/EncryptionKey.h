@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/biff/BiffError.h"
+
 #include <QByteArray>
 #include <QString>
 

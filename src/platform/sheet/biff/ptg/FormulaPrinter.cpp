@@ -43,8 +43,8 @@ QString arrayText(const Ptg& p) {
         QStringList cells;
         for (int c = 0; c < p.arrayCols; ++c) {
             const QVariant& v = p.arrayValues.value(r * p.arrayCols + c);
-            if (v.metaType() == QMetaType::fromType<ErrorCode>())
-                cells << errorText(v.value<ErrorCode>().code);
+            if (v.metaType() == QMetaType::fromType<ArrayError>())
+                cells << errorText(v.value<ArrayError>().code);
             else if (v.typeId() == QMetaType::Bool)
                 cells << (v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
             else if (v.typeId() == QMetaType::QString)

@@ -39,14 +39,15 @@ void readArray(ByteReader& in, Ptg& p) {
     p.arrayCols = in.u8() + 1;
     p.arrayRows = in.u16() + 1;
     const qsizetype count = qsizetype(p.arrayCols) * p.arrayRows;
-    if (count * 9 > in.remaining()) throw BiffError::damaged(QStringLiteral("an array constant is larger than its formula"));
+    // Every value takes at least 4 bytes (an empty text).
+    if (count * 4 > in.remaining()) throw BiffError::damaged(QStringLiteral("an array constant is larger than its formula"));
     for (qsizetype i = 0; i < count; ++i) {
         switch (in.u8()) {
         case 0x00: in.skip(8); p.arrayValues.append(QVariant()); break;
         case 0x01: p.arrayValues.append(in.f64()); break;
         case 0x02: p.arrayValues.append(in.longString()); break;
         case 0x04: p.arrayValues.append(bool(in.u8())); in.skip(7); break;
-        case 0x10: p.arrayValues.append(QVariant::fromValue(ErrorCode{in.u8()})); in.skip(7); break;
+        case 0x10: p.arrayValues.append(QVariant::fromValue(ArrayError{in.u8()})); in.skip(7); break;
         default: throw BiffError::damaged(QStringLiteral("an array constant holds an unknown value"));
         }
     }
@@ -56,9 +57,9 @@ void writeArray(ByteWriter& out, const Ptg& p) {
     out.u8(uint8_t(p.arrayCols - 1));
     out.u16(uint16_t(p.arrayRows - 1));
     for (const QVariant& v : p.arrayValues) {
-        if (v.metaType() == QMetaType::fromType<ErrorCode>()) {
+        if (v.metaType() == QMetaType::fromType<ArrayError>()) {
             out.u8(0x10);
-            out.u8(v.value<ErrorCode>().code);
+            out.u8(v.value<ArrayError>().code);
             out.zeros(7);
         } else if (v.typeId() == QMetaType::Bool) {
             out.u8(0x04);

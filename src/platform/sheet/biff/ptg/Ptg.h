@@ -55,7 +55,7 @@ struct Ptg {
     QByteArray raw;          // Mem*: the bytes after the id, kept as read
     QByteArray extra;        // MemArea: its ranges in the extra data, kept as read
     int arrayRows = 0, arrayCols = 0;
-    QList<QVariant> arrayValues;  // Array: row by row; double, QString, bool, or an error code as int in ErrorCode
+    QList<QVariant> arrayValues;  // Array: row by row; double, QString, bool, or an error code as int in ArrayError
 
     PtgKind kind() const { return PtgKind(id < 0x20 ? id : ((id & 0x1F) | 0x20)); }
     PtgClass tokenClass() const { return id < 0x20 ? PtgClass::None : PtgClass(id & 0x60); }
@@ -73,9 +73,9 @@ struct Ptg {
 };
 
 // An error value inside an array constant.
-struct ErrorCode {
+struct ArrayError {
     uint8_t code = 0;
-    bool operator==(const ErrorCode&) const = default;
+    bool operator==(const ArrayError&) const = default;
 };
 
 using PtgList = QList<Ptg>;
@@ -87,4 +87,4 @@ int errorCode(const QString& text);
 
 } // namespace sheet::biff
 
-Q_DECLARE_METATYPE(sheet::biff::ErrorCode)
+Q_DECLARE_METATYPE(sheet::biff::ArrayError)

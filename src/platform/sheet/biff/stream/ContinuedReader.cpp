@@ -12,14 +12,10 @@ QString ContinuedReader::chars(qsizetype count, bool wide) {
     QString out;
     out.reserve(count);
     while (count > 0) {
-        const qsizetype room = (nextBoundary() - in_.pos()) / (wide ? 2 : 1);
-        const qsizetype n = std::min(count, room);
-        if (n == 0) {
-            if (!boundaries_.contains(int(in_.pos())))
-                throw BiffError::damaged(QStringLiteral("a string runs past the end of its record"));
-            wide = in_.u8() & 1;
-            continue;
-        }
+        // Characters that go on in the next part: that part starts with their width.
+        if (boundaries_.contains(int(in_.pos()))) wide = in_.u8() & 1;
+        const qsizetype n = std::min(count, (nextBoundary() - in_.pos()) / (wide ? 2 : 1));
+        if (n == 0) throw BiffError::damaged(QStringLiteral("a string runs past the end of its record"));
         out += in_.chars(n, wide);
         count -= n;
     }
