@@ -11,6 +11,7 @@
 #include "core/TMainForm.h"
 #include "core/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/sheet/model/Workbook.h"
 #include "platform/widgets/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
@@ -111,6 +112,49 @@ private Q_SLOTS:
                                 + QStringLiteral(" отсутствует!"));
         QVERIFY(DM->CORE.isConnected());
         QVERIFY(!USER_DATA->HINTS.isActive());
+        ReleaseInstances();
+    }
+
+    void calculationWorkbookIsLoadedAndSetUp()
+    {
+        TempDir dir;
+        copyInstalledBases(dir);
+        TPreloadForm preload;
+        CreateInstancesAndInit(preload, dir.path(), {});
+        const sheet::Workbook& calc = DM->XLSCalculator;
+        QVERIFY(calc.sheetCount() >= 2);
+        QCOMPARE(calc.sheet(0).text(QStringLiteral("B14")), QStringLiteral("Площадь защищаемых помещений"));
+        QCOMPARE(calc.options().maxChange, 0.01);
+        QVERIFY(calc.options().precisionAsDisplayed);
+        QCOMPARE(calc.sheet(0).defaultDecimals(), 2);
+        ReleaseInstances();
+    }
+
+    void unreadableCalculationWorkbookIsReportedAndStartupGoesOn_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a workbook") << QByteArray("not an Excel file");
+    }
+
+    void unreadableCalculationWorkbookIsReportedAndStartupGoesOn()
+    {
+        QFETCH(QByteArray, content);
+        TempDir dir;
+        copyInstalledBases(dir);
+        QFile::remove(dir.file(QStringLiteral("DB/calc.xls")));
+        if (!content.isEmpty())
+            dir.write(QStringLiteral("DB/calc.xls"), content);
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        CreateInstancesAndInit(preload, dir.path(), {});
+        QCOMPARE(ok.text(), QStringLiteral("невозможно загрузить файл вычислений: ") + paths().BasesPath
+                                + QStringLiteral("calc.xls"));
+        QCOMPARE(ok.icon(), QMessageBox::NoIcon);
+        // The databases are connected after it, and every cost reads 0.
+        QVERIFY(DM->CORE.isConnected());
+        QCOMPARE(DM->XLSCalculator.sheetCount(), 1);
+        QCOMPARE(DM->XLSCalculator.sheet(0).number(QStringLiteral("F48")), 0.0);
         ReleaseInstances();
     }
 
