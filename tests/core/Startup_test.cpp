@@ -15,6 +15,7 @@
 #include "platform/widgets/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
+#include "StartedProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,20 +29,7 @@
 using testing_support::ModalAnswer;
 using testing_support::TempDir;
 
-namespace {
-
-// The installed bases of the program folder, in a scratch program folder.
-void copyInstalledBases(const TempDir& dir)
-{
-    const QDir bases(QStringLiteral(KERBO_PROGRAM_DIR "/DB"));
-    for (const QString& name : bases.entryList(QDir::Files)) {
-        QFile file(bases.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        dir.write(QStringLiteral("DB/") + name, file.readAll());
-    }
-}
-
-} // namespace
+using testing_support::copyInstalledBases;
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -112,6 +100,24 @@ private Q_SLOTS:
                                 + QStringLiteral(" отсутствует!"));
         QVERIFY(DM->CORE.isConnected());
         QVERIFY(!USER_DATA->HINTS.isActive());
+        ReleaseInstances();
+    }
+
+    void missingHintsDatabaseIsReportedAfterTheOthersAreConnected()
+    {
+        TempDir dir;
+        copyInstalledBases(dir);
+        QFile::remove(dir.file(QStringLiteral("DB/hints.mdb")));
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        CreateInstancesAndInit(preload, dir.path(), {});
+        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить справочники, файл отсутствует!"));
+        QCOMPARE(ok.icon(), QMessageBox::Critical);
+        QVERIFY(DM->CORE.isConnected());
+        QVERIFY(USER_DATA->AGENTS.isActive());
+        QVERIFY(USER_DATA->SQLCmd.isActive());
+        QVERIFY(!USER_DATA->HINTS.isActive());
+        QVERIFY(!DM->CalcDisabled);
         ReleaseInstances();
     }
 
