@@ -36,9 +36,18 @@ void XlsFile::load(const QString& fileName, const QString& password, Workbook& w
 }
 
 void XlsFile::loadBytes(const QByteArray& bytes, const QString& password, Workbook& workbook) {
+    loadWith([&](Diagnostics& d) { return BookReader::read(bytes, password, d); }, workbook);
+}
+
+void XlsFile::loadStream(const QByteArray& workbookStream, const QString& password, Workbook& workbook) {
+    loadWith([&](Diagnostics& d) { return BookReader::readStream(workbookStream, password, d); }, workbook);
+}
+
+template <typename ReadBook>
+void XlsFile::loadWith(ReadBook read, Workbook& workbook) {
     diagnostics_ = Diagnostics();
     try {
-        source_ = BookReader::read(bytes, password, diagnostics_);
+        source_ = read(diagnostics_);
         bookOf_ = ModelReader::read(source_, workbook, diagnostics_);
     } catch (...) {
         clear();
