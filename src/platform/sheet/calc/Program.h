@@ -76,6 +76,7 @@ struct Program {
     std::vector<Value> constants;
     std::vector<Matrix> arrays;
     std::vector<Area> areas;
+    int maxStack = 0; // the deepest the stack gets
     bool isVolatile = false;
 
     void clear() { *this = Program{}; }

@@ -118,6 +118,13 @@ int Sheet::columnSlots(int row) const
     return row >= 0 && row < static_cast<int>(rows_.size()) ? static_cast<int>(rows_[row].size()) : 0;
 }
 
+std::span<const Cell> Sheet::rowCells(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return {};
+    return rows_[row];
+}
+
 void Sheet::growUsedArea(int col, int row)
 {
     if (!usedArea_) {

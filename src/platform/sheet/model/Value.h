@@ -34,6 +34,16 @@ public:
     bool boolean() const { return type_ == ValueType::Boolean && boolean_; }
     ErrorCode error() const { return type_ == ValueType::Error ? error_ : ErrorCode::Value; }
 
+    // Turns the value into a number in place (cheaper than assigning a new
+    // Value on the evaluator's hot path).
+    void assignNumber(double number)
+    {
+        if (type_ == ValueType::Text)
+            text_ = QString();
+        type_ = ValueType::Number;
+        number_ = number;
+    }
+
     // Same type and same content; texts compared exactly, numbers by ==.
     bool operator==(const Value& other) const;
     bool operator!=(const Value& other) const { return !(*this == other); }
