@@ -16,6 +16,9 @@ namespace {
 constexpr uint16_t kObProj = 0x00D3;
 constexpr uint16_t kCodeName = 0x01BA;
 const QString kMacroStorage = QStringLiteral("_VBA_PROJECT_CUR");
+// Document properties a CryptoAPI-encrypted file keeps under the key of the
+// file read; that key is not the one of the file written.
+const QString kEncryptedSummary = QStringLiteral("\006EncryptedSummary");
 
 std::unique_ptr<EncryptionKey> keyFor(const QString& password, XlsFile::Encryption encryption) {
     if (password.isEmpty()) return nullptr;
@@ -64,6 +67,7 @@ void XlsFile::clear() {
 BiffBook XlsFile::bookFor(const Workbook& workbook) const {
     diagnostics_ = Diagnostics();
     BiffBook book = ModelWriter::write(workbook, source_, bookOf_);
+    book.container.remove(kEncryptedSummary);
     if (!keepMacros_) {
         book.container.remove(kMacroStorage);
         book.globals.removeIf([](const StreamRecord& r) { return r.sid == kObProj || r.sid == kCodeName; });

@@ -289,3 +289,16 @@ TEST(XlsFile, LongFormulaResultsAndTextLimits) {
     s.setText(1, 0, QString(32768, QChar(u'x')));
     EXPECT_THROW(XlsFile().saveBytes(wb), BiffError);
 }
+
+// Excel encrypts with a fixed password when a workbook's structure is protected
+// without a password to open it: such a file opens without one, or with any.
+TEST(XlsFile, DefaultExcelPasswordOpensWithoutAsking) {
+    Workbook wb;
+    wb.addSheet(QStringLiteral("S")).setNumber(0, 0, 3);
+    const QByteArray bytes = XlsFile().saveBytes(wb, QStringLiteral("VelvetSweatshop"), XlsFile::Encryption::CryptoApi);
+    for (const QString& password : {QString(), QStringLiteral("908172")}) {
+        Workbook back;
+        XlsFile().loadBytes(bytes, password, back);
+        EXPECT_EQ(back.sheet(0).number(0, 0), 3);
+    }
+}
