@@ -1,4 +1,4 @@
-// Loading and writing a workbook of the estimate template's size: about 400
+// Loading and writing a workbook the size of the program's largest template: about 400
 // rows, a few hundred formulas, texts, number formats and hidden rows.
 
 #include "platform/sheet/biff/XlsFile.h"
@@ -11,7 +11,7 @@ using namespace sheet::biff;
 
 namespace {
 
-void fillEstimate(Workbook& wb) {
+void fillWorkbook(Workbook& wb) {
     Sheet& s = wb.addSheet(QString::fromUtf8("Смета"));
     const std::uint16_t money = wb.styles().styleForFormat(QStringLiteral("#,##0.00"));
     const std::uint16_t factor = wb.styles().styleForFormat(QStringLiteral("0.000"));
@@ -33,19 +33,19 @@ void fillEstimate(Workbook& wb) {
     s.setFormula({5, 400}, formula::parseFormula(QStringLiteral("SUM(F1:F400)")), Value::fromNumber(1));
 }
 
-const QByteArray& estimateFile(const QString& password) {
+const QByteArray& workbookFile(const QString& password) {
     static QByteArray plain, encrypted;
     QByteArray& bytes = password.isEmpty() ? plain : encrypted;
     if (bytes.isEmpty()) {
         Workbook wb;
-        fillEstimate(wb);
+        fillWorkbook(wb);
         bytes = XlsFile().saveBytes(wb, password);
     }
     return bytes;
 }
 
 void load(benchmark::State& state, const QString& password) {
-    const QByteArray& bytes = estimateFile(password);
+    const QByteArray& bytes = workbookFile(password);
     for (auto _ : state) {
         Workbook wb;
         XlsFile file;
@@ -58,20 +58,20 @@ void load(benchmark::State& state, const QString& password) {
 void save(benchmark::State& state, const QString& password) {
     Workbook wb;
     XlsFile file;
-    file.loadBytes(estimateFile(password), password, wb);
+    file.loadBytes(workbookFile(password), password, wb);
     wb.sheet(0).setNumber(3, 10, 42);
     for (auto _ : state) benchmark::DoNotOptimize(file.saveBytes(wb, password).size());
 }
 
-void BM_LoadEstimate(benchmark::State& state) { load(state, {}); }
-void BM_LoadEstimateWithPassword(benchmark::State& state) { load(state, QStringLiteral("908172")); }
-void BM_SaveEstimate(benchmark::State& state) { save(state, {}); }
-void BM_SaveEstimateWithPassword(benchmark::State& state) { save(state, QStringLiteral("908172")); }
+void BM_Load(benchmark::State& state) { load(state, {}); }
+void BM_LoadWithPassword(benchmark::State& state) { load(state, QStringLiteral("908172")); }
+void BM_Save(benchmark::State& state) { save(state, {}); }
+void BM_SaveWithPassword(benchmark::State& state) { save(state, QStringLiteral("908172")); }
 
 } // namespace
 
-BENCHMARK(BM_LoadEstimate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadEstimateWithPassword)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveEstimate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveEstimateWithPassword)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithPassword)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithPassword)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

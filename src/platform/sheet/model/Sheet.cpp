@@ -16,7 +16,7 @@ namespace {
 
 const Value& emptyValue()
 {
-    static const Value empty{};
+    static const Value empty;
     return empty;
 }
 

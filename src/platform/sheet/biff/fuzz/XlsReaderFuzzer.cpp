@@ -1,6 +1,6 @@
 // libFuzzer target over the Excel 97 reader: a whole file (when the input
 // starts with the compound file signature) or a bare workbook stream, read
-// into a workbook with the estimate template's password and written back.
+// into a workbook with the password of the encrypted seed, and written back.
 // Any exception other than the file layer's and the engine's own is a bug.
 
 #include "platform/sheet/biff/XlsFile.h"
