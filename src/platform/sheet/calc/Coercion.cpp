@@ -187,7 +187,7 @@ int compareValues(const Value& a, const Value& b)
     }
 }
 
-bool approxEqual(double a, double b)
+bool approxEqualSlow(double a, double b)
 {
     if (a == b)
         return true;

@@ -37,7 +37,19 @@ bool toBoolean(const Value& v, bool& out, ErrorCode& error);
 int compareValues(const Value& a, const Value& b);
 
 // Numbers that agree to about 15 significant digits.
-bool approxEqual(double a, double b);
+bool approxEqualSlow(double a, double b);
+inline bool approxEqual(double a, double b)
+{
+    if (a == b)
+        return true;
+    // Most pairs differ clearly; only near-equal ones need the full rule.
+    const double d = a > b ? a - b : b - a;
+    const double x = a < 0 ? -a : a;
+    constexpr double e44 = 1.0 / (16777216.0 * 16777216.0) * 16.0;
+    if (!(d <= x * e44))
+        return false;
+    return approxEqualSlow(a, b);
+}
 // a + b and a - b, giving exactly 0 when the result is only the binary
 // noise of operands that are equal to 15 digits (0.3 - 0.1 - 0.2 is 0).
 double approxAdd(double a, double b);

@@ -254,8 +254,21 @@ private:
         const Mode operandMode = referenceOp ? Mode::Ref : (mode == Mode::Array ? Mode::Array : Mode::Value);
         node(n.children[0], operandMode);
         node(n.children[1], operandMode);
-        add(op, 0, 0, mode == Mode::Array);
         push(-1);
+        // Arithmetic with a cell on the right reads the cell itself: one
+        // step instead of two for the most common shape of formula.
+        if (mode != Mode::Array && !p_.code.empty() && p_.code.back().op == OpCode::LoadCell) {
+            const OpCode fused = op == OpCode::Add ? OpCode::AddCell
+                : op == OpCode::Sub                ? OpCode::SubCell
+                : op == OpCode::Mul                ? OpCode::MulCell
+                : op == OpCode::Div                ? OpCode::DivCell
+                                                   : op;
+            if (fused != op) {
+                p_.code.back().op = fused;
+                return;
+            }
+        }
+        add(op, 0, 0, mode == Mode::Array);
         if (referenceOp && mode == Mode::Value)
             add(OpCode::Deref);
     }
@@ -343,9 +356,108 @@ private:
 
 } // namespace
 
+// Whether a program can run on plain doubles: follows the kinds on the stack
+// (number or boolean) through every instruction and both ways of each IF.
+void markNumeric(Program& p)
+{
+    const int size = static_cast<int>(p.code.size());
+    std::vector<std::vector<char>> atLabel(static_cast<std::size_t>(size) + 1);
+    std::vector<char> labelled(static_cast<std::size_t>(size) + 1, 0);
+    std::vector<char> stack;
+    bool reachable = true;
+    auto jumpTo = [&](int target, const std::vector<char>& state) {
+        const auto t = static_cast<std::size_t>(target);
+        if (labelled[t] && atLabel[t] != state)
+            return false;
+        labelled[t] = 1;
+        atLabel[t] = state;
+        return true;
+    };
+    for (int pc = 0; pc <= size; ++pc) {
+        const auto at = static_cast<std::size_t>(pc);
+        if (labelled[at]) {
+            if (reachable && stack != atLabel[at])
+                return;
+            stack = atLabel[at];
+            reachable = true;
+        }
+        if (pc == size)
+            break;
+        if (!reachable)
+            return;
+        const Instr& in = p.code[at];
+        if (in.arrayMode)
+            return;
+        switch (in.op) {
+        case OpCode::PushNumber:
+            stack.push_back('n');
+            break;
+        case OpCode::LoadCell:
+            if (!p.areas[static_cast<std::size_t>(in.a)].isCell())
+                return;
+            stack.push_back('n');
+            break;
+        case OpCode::Neg:
+        case OpCode::Percent:
+            if (stack.empty())
+                return;
+            stack.back() = 'n';
+            break;
+        case OpCode::AddCell:
+        case OpCode::SubCell:
+        case OpCode::MulCell:
+        case OpCode::DivCell:
+            if (stack.empty())
+                return;
+            stack.back() = 'n';
+            break;
+        case OpCode::Add:
+        case OpCode::Sub:
+        case OpCode::Mul:
+        case OpCode::Div:
+        case OpCode::Lt:
+        case OpCode::Le:
+        case OpCode::Eq:
+        case OpCode::Ge:
+        case OpCode::Gt:
+        case OpCode::Ne: {
+            if (stack.size() < 2)
+                return;
+            const bool comparison = in.op >= OpCode::Lt && in.op <= OpCode::Ne;
+            // Excel orders booleans after numbers: no plain comparison then.
+            if (comparison && (stack.back() == 'b' || stack[stack.size() - 2] == 'b'))
+                return;
+            stack.pop_back();
+            stack.back() = comparison ? 'b' : 'n';
+            break;
+        }
+        case OpCode::JumpIfFalse:
+            if (stack.empty())
+                return;
+            stack.pop_back();
+            if (!jumpTo(in.a, stack))
+                return;
+            break;
+        case OpCode::Jump:
+            if (!jumpTo(in.a, stack))
+                return;
+            reachable = false;
+            break;
+        default:
+            return;
+        }
+    }
+    if (stack.size() != 1)
+        return;
+    p.numeric = true;
+    p.numericBoolean = stack.back() == 'b';
+}
+
 Program compileFormula(const formula::Node& tree, const Workbook& book, int sheet)
 {
-    return Compiler(book, sheet).run(tree);
+    Program p = Compiler(book, sheet).run(tree);
+    markNumeric(p);
+    return p;
 }
 
 } // namespace sheet::calc

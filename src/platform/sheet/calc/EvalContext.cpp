@@ -22,7 +22,7 @@ Operand EvalContext::arrayOperand(Matrix m)
     return o;
 }
 
-Value EvalContext::scalar(const Operand& op) const
+Value EvalContext::reduce(const Operand& op) const
 {
     switch (op.kind) {
     case Operand::Kind::Value:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sheet/calc/EvaluationWorkbook.h"
+#include "platform/sheet/calc/CellGrid.h"
 #include "platform/sheet/calc/Operand.h"
 
 #include <span>
@@ -13,14 +13,14 @@ namespace sheet::calc {
 // during one formula's evaluation).
 class EvalContext {
 public:
-    EvalContext(const EvaluationWorkbook& book, std::vector<Matrix>& arrays, std::vector<std::vector<Area>>& refLists)
+    EvalContext(const CellGrid& book, std::vector<Matrix>& arrays, std::vector<std::vector<Area>>& refLists)
         : book_(book)
         , arrays_(arrays)
         , refLists_(refLists)
     {
     }
 
-    const EvaluationWorkbook& book() const { return book_; }
+    const CellGrid& book() const { return book_; }
     int sheet() const { return sheet_; }
     int col() const { return col_; }
     int row() const { return row_; }
@@ -40,13 +40,15 @@ public:
     // A single value for an operand: a reference by implicit intersection
     // with the formula's row or column (#VALUE! when there is none), an array
     // by its first element, an omitted argument as empty.
-    Value scalar(const Operand& op) const;
+    Value scalar(const Operand& op) const { return op.kind == Operand::Kind::Value ? op.value : reduce(op); }
 
     // A whole-array operand for an array of values.
     Operand arrayOperand(Matrix m);
 
 private:
-    const EvaluationWorkbook& book_;
+    Value reduce(const Operand& op) const;
+
+    const CellGrid& book_;
     std::vector<Matrix>& arrays_;
     std::vector<std::vector<Area>>& refLists_;
     int sheet_ = 0;
@@ -64,7 +66,7 @@ template <class F>
 bool forEachValue(const Operand& op, const EvalContext& ctx, F&& f)
 {
     auto scanArea = [&](const Area& a) {
-        const EvaluationWorkbook& book = ctx.book();
+        const CellGrid& book = ctx.book();
         for (int s = a.sheet; s <= a.lastSheet; ++s) {
             const int lastRow = std::min(a.lastRow, book.rowCount(s) - 1);
             for (int r = a.row; r <= lastRow; ++r) {

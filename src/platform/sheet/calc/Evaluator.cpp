@@ -20,17 +20,184 @@ bool isNumberOperand(const Operand& o)
     return o.kind == Operand::Kind::Value && o.value.isNumber();
 }
 
+// The four arithmetic operators on numbers; false when the result is no
+// finite number (the general path then gives the error).
+bool arithmetic(OpCode op, double x, double y, double& r)
+{
+    switch (op) {
+    case OpCode::Add:
+    case OpCode::AddCell:
+        r = approxAdd(x, y);
+        break;
+    case OpCode::Sub:
+    case OpCode::SubCell:
+        r = approxSub(x, y);
+        break;
+    case OpCode::Mul:
+    case OpCode::MulCell:
+        r = x * y;
+        break;
+    default:
+        if (y == 0.0)
+            return false;
+        r = x / y;
+        break;
+    }
+    return std::isfinite(r);
+}
+
+OpCode plainOperator(OpCode op)
+{
+    switch (op) {
+    case OpCode::AddCell:
+        return OpCode::Add;
+    case OpCode::SubCell:
+        return OpCode::Sub;
+    case OpCode::MulCell:
+        return OpCode::Mul;
+    case OpCode::DivCell:
+        return OpCode::Div;
+    default:
+        return op;
+    }
+}
+
+// A comparison of two numbers, equal within 15 significant digits.
+inline bool compareNumbers(OpCode op, double x, double y)
+{
+    const int c = approxEqual(x, y) ? 0 : (x < y ? -1 : 1);
+    switch (op) {
+    case OpCode::Lt:
+        return c < 0;
+    case OpCode::Le:
+        return c <= 0;
+    case OpCode::Eq:
+        return c == 0;
+    case OpCode::Ge:
+        return c >= 0;
+    case OpCode::Gt:
+        return c > 0;
+    default:
+        return c != 0;
+    }
+}
+
 } // namespace
 
-Evaluator::Evaluator(const EvaluationWorkbook& book)
+Evaluator::Evaluator(const CellGrid& book)
     : book_(book)
     , ctx_(book, arrays_, refLists_)
+    , functions_(functionCatalogue())
 {
     stack_.resize(32);
 }
 
+bool Evaluator::runNumeric(const Program& program, double& result)
+{
+    if (numbers_.size() < static_cast<std::size_t>(program.maxStack) + 1)
+        numbers_.resize(static_cast<std::size_t>(program.maxStack) + 1);
+    double* st = numbers_.data();
+    double* top = st - 1; // the topmost entry
+    const NumericStep* code = program.numericCode.data();
+    const NumericStep* const end = code + program.numericCode.size();
+    // A cell counts only while it holds a number or nothing.
+    auto cellNumber = [](const NumericStep* s, double& out) {
+        const Value& v = *s->cell;
+        if (v.isNumber()) {
+            out = v.number();
+            return true;
+        }
+        out = 0.0;
+        return v.isEmpty();
+    };
+    for (const NumericStep* s = code; s != end; ++s) {
+        switch (s->op) {
+        case OpCode::PushNumber:
+            *++top = s->number;
+            break;
+        case OpCode::LoadCell:
+            if (!cellNumber(s, *++top))
+                return false;
+            break;
+        case OpCode::Neg:
+            *top = -*top;
+            break;
+        case OpCode::Percent:
+            *top = *top / 100.0;
+            break;
+        case OpCode::Add:
+            --top;
+            *top = approxAdd(top[0], top[1]);
+            break;
+        case OpCode::Sub:
+            --top;
+            *top = approxSub(top[0], top[1]);
+            break;
+        case OpCode::Mul:
+            --top;
+            *top *= top[1];
+            break;
+        case OpCode::Div:
+            --top;
+            if (top[1] == 0.0)
+                return false;
+            *top /= top[1];
+            break;
+        case OpCode::AddCell:
+        case OpCode::SubCell:
+        case OpCode::DivCell: {
+            double y = 0;
+            if (!cellNumber(s, y))
+                return false;
+            if (s->op == OpCode::AddCell)
+                *top = approxAdd(*top, y);
+            else if (s->op == OpCode::SubCell)
+                *top = approxSub(*top, y);
+            else if (y == 0.0)
+                return false;
+            else
+                *top /= y;
+            break;
+        }
+        case OpCode::MulCell: {
+            const Value& v = *s->cell;
+            if (!v.isNumber())
+                return false;
+            *top *= v.number();
+            break;
+        }
+        case OpCode::Lt:
+        case OpCode::Le:
+        case OpCode::Eq:
+        case OpCode::Ge:
+        case OpCode::Gt:
+        case OpCode::Ne:
+            --top;
+            *top = compareNumbers(s->op, top[0], top[1]) ? 1.0 : 0.0;
+            break;
+        case OpCode::JumpIfFalse:
+            if (*top-- == 0.0)
+                s = code + s->target - 1;
+            break;
+        case OpCode::Jump:
+            s = code + s->target - 1;
+            break;
+        default:
+            return false;
+        }
+    }
+    // Infinities and NaN take the general path, which gives #NUM!.
+    result = st[0];
+    return std::isfinite(result);
+}
+
 Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
 {
+    if (program.numeric) {
+        double r = 0;
+        if (runNumeric(program, r))
+            return program.numericBoolean ? Value::fromBoolean(r != 0.0) : Value::fromNumber(r);
+    }
     ctx_.setCell(sheet, col, row);
     if (!arrays_.empty())
         arrays_.clear();
@@ -42,7 +209,7 @@ Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
     int sp = 0;
     const Instr* code = program.code.data();
     const int size = static_cast<int>(program.code.size());
-    const std::span<const FunctionSpec> functions = functionCatalogue();
+    const std::span<const FunctionSpec> functions = functions_;
 
     for (int pc = 0; pc < size; ++pc) {
         const Instr& in = code[pc];
@@ -66,10 +233,9 @@ Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
             st[sp++] = ctx_.arrayOperand(program.arrays[static_cast<std::size_t>(in.a)]);
             break;
         case OpCode::LoadCell: {
-            const Area& a = program.areas[static_cast<std::size_t>(in.a)];
             Operand& o = st[sp++];
             o.kind = Operand::Kind::Value;
-            o.value = book_.cellValue(a.sheet, a.col, a.row);
+            o.value = *program.links[static_cast<std::size_t>(in.a)];
             break;
         }
         case OpCode::PushRef: {
@@ -96,43 +262,56 @@ Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
                 unary(in, o);
             break;
         }
-        case OpCode::Mul: {
+        case OpCode::Add:
+        case OpCode::Sub:
+        case OpCode::Mul:
+        case OpCode::Div: {
             Operand& a = st[sp - 2];
             const Operand& b = st[sp - 1];
-            const double r = a.value.number() * b.value.number();
-            if (isNumberOperand(a) && isNumberOperand(b) && std::isfinite(r))
+            double r = 0;
+            if (isNumberOperand(a) && isNumberOperand(b) && arithmetic(in.op, a.value.number(), b.value.number(), r))
                 a.value.assignNumber(r);
             else
                 binary(in, a, b);
             --sp;
             break;
         }
-        case OpCode::Add:
-        case OpCode::Sub: {
-            Operand& a = st[sp - 2];
-            const Operand& b = st[sp - 1];
-            if (isNumberOperand(a) && isNumberOperand(b)) {
-                const double r = in.op == OpCode::Add ? approxAdd(a.value.number(), b.value.number())
-                                                      : approxSub(a.value.number(), b.value.number());
-                if (std::isfinite(r)) {
-                    a.value.assignNumber(r);
-                    --sp;
-                    break;
-                }
+        case OpCode::AddCell:
+        case OpCode::SubCell:
+        case OpCode::MulCell:
+        case OpCode::DivCell: {
+            const Value& v = *program.links[static_cast<std::size_t>(in.a)];
+            Operand& a = st[sp - 1];
+            double r = 0;
+            if (isNumberOperand(a) && v.isNumber() && arithmetic(in.op, a.value.number(), v.number(), r)) {
+                a.value.assignNumber(r);
+                break;
             }
-            binary(in, a, b);
-            --sp;
+            Operand& b = st[sp];
+            b.kind = Operand::Kind::Value;
+            b.value = v;
+            binary(Instr{plainOperator(in.op), false, 0, 0}, a, b);
             break;
         }
-        case OpCode::Div:
-        case OpCode::Pow:
-        case OpCode::Concat:
         case OpCode::Lt:
         case OpCode::Le:
         case OpCode::Eq:
         case OpCode::Ge:
         case OpCode::Gt:
-        case OpCode::Ne:
+        case OpCode::Ne: {
+            Operand& a = st[sp - 2];
+            const Operand& b = st[sp - 1];
+            if (isNumberOperand(a) && isNumberOperand(b)) {
+                a.value = Value::fromBoolean(compareNumbers(in.op, a.value.number(), b.value.number()));
+                --sp;
+                break;
+            }
+            binary(in, a, b);
+            --sp;
+            break;
+        }
+        case OpCode::Pow:
+        case OpCode::Concat:
             binary(in, st[sp - 2], st[sp - 1]);
             --sp;
             break;
@@ -154,8 +333,12 @@ Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
             const Operand& c = st[--sp];
             bool condition = false;
             ErrorCode error{};
-            const bool ok = c.kind == Operand::Kind::Value ? toBoolean(c.value, condition, error)
-                                                          : toBoolean(ctx_.scalar(c), condition, error);
+            bool ok = true;
+            if (c.kind == Operand::Kind::Value && (c.value.isBoolean() || c.value.isNumber()))
+                condition = c.value.isBoolean() ? c.value.boolean() : c.value.number() != 0.0;
+            else
+                ok = c.kind == Operand::Kind::Value ? toBoolean(c.value, condition, error)
+                                                   : toBoolean(ctx_.scalar(c), condition, error);
             if (!ok) {
                 Operand& o = st[sp++];
                 o.kind = Operand::Kind::Value;

@@ -11,14 +11,18 @@ RangeView::RangeView(const Operand& op, const EvalContext& ctx)
     switch (op.kind) {
     case Operand::Kind::Ref:
         valid_ = op.area.sheet == op.area.lastSheet;
-        rows_ = op.area.lastRow - op.area.row + 1;
+        rowCount_ = op.area.lastRow - op.area.row + 1;
         cols_ = op.area.lastCol - op.area.col + 1;
-        filledRows_ = std::clamp(ctx.book().rowCount(op.area.sheet) - op.area.row, 0, rows_);
+        filledRows_ = std::clamp(ctx.book().rowCount(op.area.sheet) - op.area.row, 0, rowCount_);
+        sheetRows_ = ctx.book().rows(op.area.sheet);
+        isArea_ = valid_;
+        row0_ = op.area.row;
+        col0_ = op.area.col;
         break;
     case Operand::Kind::Array:
-        rows_ = ctx.array(op.index).rows;
+        rowCount_ = ctx.array(op.index).rows;
         cols_ = ctx.array(op.index).cols;
-        filledRows_ = rows_;
+        filledRows_ = rowCount_;
         break;
     case Operand::Kind::RefList:
         valid_ = false;
@@ -28,17 +32,15 @@ RangeView::RangeView(const Operand& op, const EvalContext& ctx)
     }
 }
 
-const Value& RangeView::at(int r, int c) const
+const Value& RangeView::atOther(int r, int c) const
 {
     switch (op_.kind) {
-    case Operand::Kind::Ref:
-        return ctx_.book().cellValue(op_.area.sheet, op_.area.col + c, op_.area.row + r);
     case Operand::Kind::Array:
         return ctx_.array(op_.index).at(r, c);
     case Operand::Kind::Value:
         return op_.value;
     default:
-        return EvaluationWorkbook::emptyValue();
+        return CellGrid::emptyValue();
     }
 }
 

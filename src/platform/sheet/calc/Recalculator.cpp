@@ -24,15 +24,11 @@ public:
     void refresh(const std::vector<Sheet*>& sheets) { sheets_ = sheets; }
 
     int sheetCount() const override { return static_cast<int>(sheets_.size()); }
-    int rowCount(int sheet) const override
-    {
-        return sheet >= 0 && sheet < sheetCount() ? sheets_[static_cast<std::size_t>(sheet)]->rowSlots() : 0;
-    }
-    std::span<const Cell> row(int sheet, int row) const override
+    std::span<const std::vector<Cell>> rows(int sheet) const override
     {
         if (sheet < 0 || sheet >= sheetCount())
             return {};
-        return sheets_[static_cast<std::size_t>(sheet)]->rowCells(row);
+        return sheets_[static_cast<std::size_t>(sheet)]->rows_;
     }
     bool date1904() const override { return book_.options().dateSystem1904; }
 
@@ -44,7 +40,7 @@ private:
 Recalculator::Recalculator(Workbook& workbook)
     : workbook_(workbook)
     , view_(std::make_unique<BookView>(workbook))
-    , evaluator_(*view_)
+    , evaluator_(grid_)
 {
 }
 
@@ -81,6 +77,36 @@ void Recalculator::rebuild()
     compiledValid_ = true;
     sortComponents(dependencies());
     orderValid_ = true;
+    linkedGeneration_ = ~std::uint64_t{0};
+}
+
+// Points every one-cell reference of every program, and every entry, at the
+// cell it means. Cells stay where they are until a sheet's storage grows or
+// is emptied, so this runs again only then.
+void Recalculator::link()
+{
+    for (Entry& e : entries_) {
+        Program& p = e.formula->program;
+        p.links.assign(p.areas.size(), nullptr);
+        for (std::size_t i = 0; i < p.areas.size(); ++i) {
+            const Area& a = p.areas[i];
+            if (a.isCell())
+                p.links[i] = &grid_.cellValue(a.sheet, a.col, a.row);
+        }
+        if (p.numeric) {
+            p.numericCode.clear();
+            for (const Instr& in : p.code) {
+                NumericStep step{in.op, in.a};
+                if (in.op == OpCode::PushNumber)
+                    step.number = p.numbers[static_cast<std::size_t>(in.a)];
+                else if (in.op == OpCode::LoadCell || (in.op >= OpCode::AddCell && in.op <= OpCode::DivCell))
+                    step.cell = p.links[static_cast<std::size_t>(in.a)];
+                p.numericCode.push_back(step);
+            }
+        }
+        e.cell = &sheets_[static_cast<std::size_t>(e.sheet)]->rows_[static_cast<std::size_t>(e.row)][static_cast<std::size_t>(e.col)];
+    }
+    linkedGeneration_ = workbook_.layoutGeneration();
 }
 
 // For each formula, the formulas whose cells it reads.
@@ -203,16 +229,28 @@ void Recalculator::sortComponents(const std::vector<std::vector<int>>& deps)
 
 void Recalculator::store(const Entry& e, Value v)
 {
-    Cell& cell = sheets_[static_cast<std::size_t>(e.sheet)]->rows_[static_cast<std::size_t>(e.row)][static_cast<std::size_t>(e.col)];
+    Cell& cell = *e.cell;
     if (v.isNumber() && workbook_.options().precisionAsDisplayed)
         v.assignNumber(workbook_.styles().format(cell.xf()).roundAsDisplayed(v.number()));
     cell.value_ = std::move(v);
 }
 
+// Most formulas are plain arithmetic on numbers: their result goes straight
+// into the cell.
 void Recalculator::evaluate(const Entry& e)
 {
-    store(e, evaluator_.evaluate(e.formula->program, e.sheet, e.col, e.row));
+    const Program& program = e.formula->program;
+    double r = 0;
+    if (program.numeric && !program.numericBoolean && evaluator_.runNumeric(program, r)) {
+        Cell& cell = *e.cell;
+        if (workbook_.options().precisionAsDisplayed)
+            r = workbook_.styles().format(cell.xf()).roundAsDisplayed(r);
+        cell.value_.assignNumber(r);
+        return;
+    }
+    store(e, evaluator_.evaluate(program, e.sheet, e.col, e.row));
 }
+
 
 // A cycle: without iteration each member is #VALUE!; with it the members are
 // computed in turn, each seeing the others' latest values, until no number
@@ -235,9 +273,9 @@ void Recalculator::iterate(const Step& step, int onlySheet)
     for (int round = 0; round < rounds; ++round) {
         double change = 0;
         members([&](const Entry& e) {
-            const Value before = sheets_[static_cast<std::size_t>(e.sheet)]->value(e.col, e.row);
+            const Value before = e.cell->value();
             evaluate(e);
-            const Value& after = sheets_[static_cast<std::size_t>(e.sheet)]->value(e.col, e.row);
+            const Value& after = e.cell->value();
             if (before.isNumber() && after.isNumber())
                 change = std::max(change, std::fabs(after.number() - before.number()));
             else if (before != after)
@@ -252,6 +290,9 @@ void Recalculator::recalculate(int sheet)
 {
     if (!orderValid_ || !compiledValid_)
         rebuild();
+    grid_.load(*view_);
+    if (linkedGeneration_ != workbook_.layoutGeneration())
+        link();
     for (const Step& step : steps_) {
         if (step.cyclic) {
             iterate(step, sheet);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/sheet/calc/EvaluationWorkbook.h"
+#include "platform/sheet/calc/CellGrid.h"
 #include "platform/sheet/calc/Evaluator.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,7 @@ private:
         int sheet;
         int col;
         int row;
+        Cell* cell = nullptr; // linked with the programs
     };
     // A run of entries in `order_`: one formula, or the members of a cycle.
     struct Step {
@@ -48,6 +50,7 @@ private:
     class BookView;
 
     void rebuild();
+    void link();
     std::vector<std::vector<int>> dependencies() const;
     void sortComponents(const std::vector<std::vector<int>>& deps);
     void evaluate(const Entry& e);
@@ -56,6 +59,7 @@ private:
 
     Workbook& workbook_;
     std::unique_ptr<BookView> view_;
+    CellGrid grid_;
     Evaluator evaluator_;
     std::vector<Sheet*> sheets_;
     std::vector<Entry> entries_;
@@ -63,6 +67,7 @@ private:
     std::vector<Step> steps_;
     bool orderValid_ = false;
     bool compiledValid_ = false;
+    std::uint64_t linkedGeneration_ = ~std::uint64_t{0};
 };
 
 } // namespace sheet::calc

@@ -431,17 +431,13 @@ NumberFormat::NumberFormat(const QString& code)
         parsed->general = true;
     for (const Section& s : parsed->sections)
         parsed->anyCondition = parsed->anyCondition || s.compare != Compare::None;
+    general_ = parsed->general;
     parsed_ = std::move(parsed);
 }
 
 NumberFormat::~NumberFormat() = default;
 NumberFormat::NumberFormat(const NumberFormat&) = default;
 NumberFormat& NumberFormat::operator=(const NumberFormat&) = default;
-
-bool NumberFormat::isGeneral() const
-{
-    return parsed_->general;
-}
 
 bool NumberFormat::isDateTime() const
 {
@@ -515,7 +511,7 @@ QString NumberFormat::formatNumber(double value, bool date1904) const
     return out;
 }
 
-double NumberFormat::roundAsDisplayed(double value) const
+double NumberFormat::roundShown(double value) const
 {
     if (parsed_->general || !std::isfinite(value))
         return value;

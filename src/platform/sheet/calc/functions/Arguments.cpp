@@ -7,7 +7,7 @@
 
 namespace sheet::calc {
 
-bool numberArg(const Operand& op, const EvalContext& ctx, double& out, ErrorCode& error)
+bool numberArgSlow(const Operand& op, const EvalContext& ctx, double& out, ErrorCode& error)
 {
     return toNumber(ctx.scalar(op), out, error);
 }

@@ -35,22 +35,69 @@ int findExact(const Value& key, const Line& line)
     return -1;
 }
 
-// Sorted search as Excel does it on sorted data: ascending, the last value
-// of the key's kind not above the key; descending, the last not below it.
-// Values of other kinds are passed over.
+int compareSameKind(const Value& v, const Value& key)
+{
+    if (v.isNumber())
+        return approxEqual(v.number(), key.number()) ? 0 : (v.number() < key.number() ? -1 : 1);
+    return compareValues(v, key);
+}
+
+// The same search for a number key, reading the numbers directly: the common
+// case of price tables.
+int findSortedNumber(double key, const Line& line, bool ascending)
+{
+    int lo = 0;
+    int hi = line.length - 1;
+    int found = -1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        int m = mid;
+        const Value* v = &line[m];
+        while (!v->isNumber() && ++m <= hi)
+            v = &line[m];
+        if (m > hi) {
+            hi = mid - 1;
+            continue;
+        }
+        const double x = v->number();
+        const bool equal = approxEqual(x, key);
+        if (ascending ? (equal || x < key) : (equal || x > key)) {
+            found = m;
+            lo = m + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return found;
+}
+
+// Sorted search by halving, as Excel searches sorted data: ascending, the
+// last value of the key's kind that is not above the key; descending, the
+// last that is not below it. Values of other kinds (blanks, texts among
+// numbers) are stepped over.
 int findSorted(const Value& key, const Line& line, bool ascending)
 {
+    if (key.isNumber())
+        return findSortedNumber(key.number(), line, ascending);
+    int lo = 0;
+    int hi = line.length - 1;
     int found = -1;
-    for (int i = 0; i < line.length; ++i) {
-        const Value& v = line[i];
-        if (v.type() != key.type())
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        int m = mid;
+        while (m <= hi && line[m].type() != key.type())
+            ++m;
+        if (m > hi) {
+            hi = mid - 1;
             continue;
-        const int c = compareValues(v, key);
-        if (ascending ? c > 0 : c < 0)
-            break;
-        found = i;
-        if (c == 0 && !ascending)
-            break;
+        }
+        const int c = compareSameKind(line[m], key);
+        if (ascending ? c <= 0 : c >= 0) {
+            found = m;
+            lo = m + 1;
+        } else {
+            hi = mid - 1;
+        }
     }
     return found;
 }
