@@ -16,6 +16,9 @@ namespace {
 constexpr uint16_t kObProj = 0x00D3;
 constexpr uint16_t kCodeName = 0x01BA;
 const QString kMacroStorage = QStringLiteral("_VBA_PROJECT_CUR");
+// Document properties a CryptoAPI-encrypted file keeps under the key of the
+// file read; that key is not the one of the file written.
+const QString kEncryptedSummary = QStringLiteral("\006EncryptedSummary");
 
 std::unique_ptr<EncryptionKey> keyFor(const QString& password, XlsFile::Encryption encryption) {
     if (password.isEmpty()) return nullptr;
@@ -36,9 +39,18 @@ void XlsFile::load(const QString& fileName, const QString& password, Workbook& w
 }
 
 void XlsFile::loadBytes(const QByteArray& bytes, const QString& password, Workbook& workbook) {
+    loadWith([&](Diagnostics& d) { return BookReader::read(bytes, password, d); }, workbook);
+}
+
+void XlsFile::loadStream(const QByteArray& workbookStream, const QString& password, Workbook& workbook) {
+    loadWith([&](Diagnostics& d) { return BookReader::readStream(workbookStream, password, d); }, workbook);
+}
+
+template <typename ReadBook>
+void XlsFile::loadWith(ReadBook read, Workbook& workbook) {
     diagnostics_ = Diagnostics();
     try {
-        source_ = BookReader::read(bytes, password, diagnostics_);
+        source_ = read(diagnostics_);
         bookOf_ = ModelReader::read(source_, workbook, diagnostics_);
     } catch (...) {
         clear();
@@ -55,6 +67,7 @@ void XlsFile::clear() {
 BiffBook XlsFile::bookFor(const Workbook& workbook) const {
     diagnostics_ = Diagnostics();
     BiffBook book = ModelWriter::write(workbook, source_, bookOf_);
+    book.container.remove(kEncryptedSummary);
     if (!keepMacros_) {
         book.container.remove(kMacroStorage);
         book.globals.removeIf([](const StreamRecord& r) { return r.sid == kObProj || r.sid == kCodeName; });

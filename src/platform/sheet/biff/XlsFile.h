@@ -31,6 +31,8 @@ public:
 
     void load(const QString& fileName, const QString& password, Workbook& workbook);
     void loadBytes(const QByteArray& bytes, const QString& password, Workbook& workbook);
+    // A workbook stream without its container (for tools and tests).
+    void loadStream(const QByteArray& workbookStream, const QString& password, Workbook& workbook);
 
     // An empty password writes the file without encryption.
     void save(const Workbook& workbook, const QString& fileName, const QString& password = {},
@@ -49,6 +51,8 @@ public:
 
 private:
     BiffBook bookFor(const Workbook& workbook) const;
+    template <typename ReadBook>
+    void loadWith(ReadBook read, Workbook& workbook);
 
     BiffBook source_;
     std::vector<int> bookOf_;

@@ -13,7 +13,7 @@ enum class ValueType : std::uint8_t { Empty, Number, Text, Boolean, Error };
 // never allocates, a text shares its QString data.
 class Value {
 public:
-    Value() = default; // empty
+    Value() {} // empty; user-provided, so that clang accepts a default-initialized const Value
     Value(const Value& other)
         : type_(other.type_)
         , number_(other.number_)

@@ -176,3 +176,19 @@ TEST(FormulaTokens, NewThreeDimensionalReferencesAddExternSheetEntries) {
     ASSERT_EQ(table->entries.size(), 3);
     EXPECT_EQ(table->entries[2].firstSheet, 2);
 }
+
+TEST(FormulaTokens, TreesTooDeepForTheEngineAreRefused) {
+    Book b;
+    SheetRefTable refs(b.book);
+    FormulaContext context{refs, {QStringLiteral("First")}, {}, {}};
+    // 1 followed by 5000 unary minus tokens: tiny bytes, a very deep tree.
+    const QByteArray deep = QByteArray::fromHex("1e0100") + QByteArray(5000, char(0x13));
+    try {
+        treeFromTokens(decodeFormula(FormulaBytes{deep, {}}), context, 0, 0);
+        FAIL();
+    } catch (const BiffError& e) {
+        EXPECT_EQ(e.kind(), BiffError::Kind::Damaged);
+    }
+    const QByteArray fine = QByteArray::fromHex("1e0100") + QByteArray(300, char(0x13));
+    EXPECT_NO_THROW(treeFromTokens(decodeFormula(FormulaBytes{fine, {}}), context, 0, 0));
+}

@@ -171,6 +171,11 @@ TEST(LibreOffice, RewrittenFilesOpenInCalc) {
         file.load(fixture(f.file), QString::fromLatin1(f.password), *wb);
         wb->sheet(0).setNumber(7, 70, 99);
         wb->sheet(0).setRowHidden(0);
+        // A new sheet, whose formula needs a new link to the first.
+        Sheet& added = wb->addSheet(QStringLiteral("Added"));
+        added.setNumber(0, 0, 2);
+        added.setFormula({1, 0}, formula::parseFormula(QStringLiteral("A1*'%1'!H71").arg(wb->sheet(0).name())),
+                         Value::fromNumber(198));
         const QString out = dir.file(QString::fromLatin1(f.file));
         file.save(*wb, out, QString::fromLatin1(f.password));
         files << LibreOfficeFile{out, QString::fromLatin1(f.password)};

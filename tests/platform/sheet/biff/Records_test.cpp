@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace sheet::biff;
 
 namespace {
@@ -109,6 +111,10 @@ TEST(Records, RkNumbers) {
     uint32_t rk = 0;
     EXPECT_FALSE(Rk::encode(0.1, rk));         // needs all 64 bits
     EXPECT_FALSE(Rk::encode(1e10, rk));        // too large an integer, low bits of the double set
+    // Found by the fuzz target: huge numbers once reached an undefined integer conversion.
+    for (double v : {1e300, -1e300}) EXPECT_FALSE(Rk::encode(v, rk)) << v;
+    ASSERT_TRUE(Rk::encode(HUGE_VAL, rk));  // the high bits hold it exactly
+    EXPECT_EQ(Rk::decode(rk), HUGE_VAL);
 }
 
 TEST(Records, FormulaResults) {

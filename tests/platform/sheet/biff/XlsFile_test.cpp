@@ -210,3 +210,95 @@ TEST(XlsFile, FormulaTheFileCannotHoldIsAClearError) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("NOSUCHFUNCTION")));
     }
 }
+
+TEST(XlsFile, CalculationOptionsRoundTrip) {
+    WorkbookOptions manual;
+    manual.calcMode = CalcMode::Manual;
+    WorkbookOptions exceptTables;
+    exceptTables.calcMode = CalcMode::AutomaticExceptTables;
+    exceptTables.precisionAsDisplayed = true;
+    WorkbookOptions iterating;
+    iterating.iterationEnabled = true;
+    iterating.maxIterations = 1000;
+    iterating.maxChange = 1e-7;
+    iterating.dateSystem1904 = true;
+    for (const WorkbookOptions& options : {WorkbookOptions{}, manual, exceptTables, iterating}) {
+        Workbook wb;
+        wb.addSheet(QStringLiteral("One")).setNumber(0, 0, 1.25);
+        wb.addSheet(QStringLiteral("Two"));
+        wb.setOptions(options);
+        Workbook back;
+        XlsFile file;
+        file.loadBytes(XlsFile().saveBytes(wb), {}, back);
+        EXPECT_EQ(back.options(), options);
+        // Changed on a file that was read.
+        WorkbookOptions changed = options;
+        changed.maxIterations = 7;
+        changed.dateSystem1904 = !options.dateSystem1904;
+        back.setOptions(changed);
+        Workbook again;
+        XlsFile().loadBytes(file.saveBytes(back), {}, again);
+        EXPECT_EQ(again.options(), changed);
+    }
+}
+
+TEST(XlsFile, ViewSettingsRoundTrip) {
+    Workbook wb;
+    Sheet& s = wb.addSheet(QStringLiteral("View"));
+    s.setNumber(0, 0, 1);
+    ViewSettings& v = s.view();
+    v.activeCell = {3, 20};
+    v.selection = {sheet::CellRange{{3, 20}, {5, 25}}, sheet::CellRange{{0, 0}, {0, 3}}};
+    v.currentRange = v.selection[0];
+    v.firstVisibleRow = 0;
+    v.firstVisibleCol = 0;
+    v.splitRow = 12;
+    v.splitCol = 2;
+    v.frozen = true;
+    v.paneFirstVisibleRow = 15;
+    v.paneFirstVisibleCol = 3;
+    Workbook back;
+    XlsFile file;
+    file.loadBytes(XlsFile().saveBytes(wb), {}, back);
+    EXPECT_EQ(back.sheet(0).view(), v);
+
+    // The program moves the cursor and scrolls on a file it read.
+    ViewSettings moved;
+    moved.activeCell = {1, 12};
+    moved.currentRange = sheet::CellRange{{1, 12}, {1, 12}};
+    moved.selection = {moved.currentRange};
+    moved.firstVisibleRow = 12;
+    moved.firstVisibleCol = 1;
+    back.sheet(0).view() = moved;
+    Workbook again;
+    XlsFile().loadBytes(file.saveBytes(back), {}, again);
+    EXPECT_EQ(again.sheet(0).view(), moved);
+}
+
+TEST(XlsFile, LongFormulaResultsAndTextLimits) {
+    Workbook wb;
+    Sheet& s = wb.addSheet(QStringLiteral("Long"));
+    const QString result = QString(20000, QChar(u'я')) + QString(5000, QChar(u'z'));
+    s.setFormula({0, 0}, formula::parseFormula(QStringLiteral("REPT(\"я\",20000)&REPT(\"z\",5000)")), Value::fromText(result));
+    s.setText(1, 0, QString(32767, QChar(u'x')));
+    Workbook back;
+    XlsFile().loadBytes(XlsFile().saveBytes(wb), {}, back);
+    EXPECT_EQ(back.sheet(0).value(0, 0).text(), result);
+    EXPECT_EQ(back.sheet(0).value(1, 0).text().size(), 32767);
+
+    s.setText(1, 0, QString(32768, QChar(u'x')));
+    EXPECT_THROW(XlsFile().saveBytes(wb), BiffError);
+}
+
+// Excel encrypts with a fixed password when a workbook's structure is protected
+// without a password to open it: such a file opens without one, or with any.
+TEST(XlsFile, DefaultExcelPasswordOpensWithoutAsking) {
+    Workbook wb;
+    wb.addSheet(QStringLiteral("S")).setNumber(0, 0, 3);
+    const QByteArray bytes = XlsFile().saveBytes(wb, QStringLiteral("VelvetSweatshop"), XlsFile::Encryption::CryptoApi);
+    for (const QString& password : {QString(), QStringLiteral("908172")}) {
+        Workbook back;
+        XlsFile().loadBytes(bytes, password, back);
+        EXPECT_EQ(back.sheet(0).number(0, 0), 3);
+    }
+}

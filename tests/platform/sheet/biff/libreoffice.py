@@ -51,8 +51,9 @@ class Office:
                 time.sleep(0.3)
         self.desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
 
-    def load(self, path, password=None):
-        props = [prop("Hidden", True)]
+    def load(self, path, password=None, read_only=False):
+        # Read-only documents take no lock file, so parallel sessions may share them.
+        props = [prop("Hidden", True), prop("ReadOnly", read_only)]
         if password:
             props.append(prop("Password", password))
         doc = self.desktop.loadComponentFromURL(url(path), "_blank", 0, tuple(props))
@@ -86,7 +87,7 @@ def convert(office, source, target, password=None):
 
 
 def dump(office, path, password=None):
-    doc = office.load(path, password)
+    doc = office.load(path, password, read_only=True)
     try:
         doc.calculateAll()
         out = {"sheets": []}

@@ -30,7 +30,7 @@ public:
     std::map<int, RowRecord> rows;    // ROW records by row
     std::map<CellKey, BiffCell> cells;
     QList<ArrayRecord> arrays;        // array formulas, written after their first cell
-    QList<StreamRecord> tables;       // TABLE records, written after their first cell
+    QList<StreamRecord> tables;       // TABLE records, written after their first cell, whose CellKey `offset` holds
 
     // The first record of a type in `before` or `after`, parsed.
     template <typename T>

@@ -21,7 +21,7 @@ const QByteArray* findStream(const CompoundFile& file, const QString& name) {
     return nullptr;
 }
 
-// Checks the container holds a BIFF8 workbook and says what it is otherwise.
+// The workbook stream of a container, or what the container is instead.
 const QByteArray& workbookStream(const CompoundFile& file) {
     const QString name = workbookStreamName(file);
     if (name.isEmpty()) {
@@ -31,16 +31,7 @@ const QByteArray& workbookStream(const CompoundFile& file) {
             throw notExcel97(QStringLiteral("it is an encrypted workbook of a later Excel format"));
         throw notExcel97(QStringLiteral("the container holds no workbook"));
     }
-    const QByteArray& stream = *file.stream(name);
-    ByteReader in(stream, "workbook stream");
-    if (stream.size() < 8) throw BiffError::damaged(QStringLiteral("its workbook stream is empty"));
-    const uint16_t sid = in.u16();
-    in.u16();
-    const uint16_t version = in.u16();
-    if (sid != sid::kBof) throw BiffError::damaged(QStringLiteral("its workbook stream does not begin with BOF"));
-    if (version != BofRecord::kBiff8)
-        throw notExcel97(QStringLiteral("it was saved in an older Excel format (BIFF version %1)").arg(version, 0, 16));
-    return stream;
+    return *file.stream(name);
 }
 
 // The body of the FILEPASS record of the globals, or empty when not encrypted.
@@ -87,10 +78,24 @@ QString workbookStreamName(const CompoundFile& file) {
 BiffBook BookReader::read(const QByteArray& fileBytes, const QString& password, Diagnostics& diagnostics) {
     if (fileBytes.startsWith("PK\x03\x04"))
         throw notExcel97(QStringLiteral("it is a workbook of a later Excel format, .xlsx"));
-    BiffBook book;
-    book.container = CompoundFile::fromBytes(fileBytes);
-    const QByteArray stream = decrypted(workbookStream(book.container), password);
+    CompoundFile container = CompoundFile::fromBytes(fileBytes);
+    const QByteArray& stream = workbookStream(container);
+    BiffBook book = readStream(stream, password, diagnostics);
+    book.container = std::move(container);
+    return book;
+}
 
+BiffBook BookReader::readStream(const QByteArray& workbookStream, const QString& password, Diagnostics& diagnostics) {
+    ByteReader in(workbookStream, "workbook stream");
+    if (workbookStream.size() < 8) throw BiffError::damaged(QStringLiteral("its workbook stream is empty"));
+    const uint16_t sid = in.u16();
+    in.u16();
+    const uint16_t version = in.u16();
+    if (sid != sid::kBof) throw BiffError::damaged(QStringLiteral("its workbook stream does not begin with BOF"));
+    if (version != BofRecord::kBiff8)
+        throw notExcel97(QStringLiteral("it was saved in an older Excel format (BIFF version %1)").arg(version, 0, 16));
+    const QByteArray stream = decrypted(workbookStream, password);
+    BiffBook book;
     RecordReader reader(stream);
     book.globals = reader.substream(0);
     if (BofRecord::read(book.globals.first()).type != BofRecord::Globals)

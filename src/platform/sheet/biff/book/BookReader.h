@@ -18,6 +18,8 @@ class BookReader {
 public:
     static BiffBook read(const QByteArray& fileBytes, const QString& password, Diagnostics& diagnostics);
     static BiffBook readFile(const QString& fileName, const QString& password, Diagnostics& diagnostics);
+    // The workbook stream alone, without its container.
+    static BiffBook readStream(const QByteArray& workbookStream, const QString& password, Diagnostics& diagnostics);
 };
 
 // The name of the workbook stream in a container, or empty.

@@ -5,6 +5,7 @@
 #include "platform/sheet/biff/book/SheetWriter.h"
 #include "platform/sheet/biff/crypto/StreamCipher.h"
 #include "platform/sheet/biff/record/BoundSheetRecord.h"
+#include "platform/sheet/biff/record/SupBookRecord.h"
 
 namespace sheet::biff {
 namespace {
@@ -12,6 +13,25 @@ namespace {
 // Small workbook streams go into the container's mini stream, which some
 // readers of Excel files do not expect: keep the stream at least this long.
 constexpr qsizetype kMinStreamSize = 4096;
+
+constexpr uint16_t kTabId = 0x013D;
+
+// The records whose content follows from the number of sheets.
+StreamRecord withSheetCount(const StreamRecord& r, size_t sheets) {
+    if (r.sid == kTabId && r.data.size() != qsizetype(sheets) * 2) {
+        ByteWriter ids;
+        for (size_t i = 1; i <= sheets; ++i) ids.u16(uint16_t(i));
+        return StreamRecord{r.sid, ids.take(), {}, r.offset};
+    }
+    if (r.sid == SupBookRecord::kSid && r.data.size() == 4) {
+        SupBookRecord self = SupBookRecord::read(r);
+        if (self.kind == SupBookRecord::Kind::Self && self.sheetCount != sheets) {
+            self.sheetCount = uint16_t(sheets);
+            return StreamRecord{r.sid, self.serialize(), {}, r.offset};
+        }
+    }
+    return r;
+}
 
 void writeBoundSheets(RecordWriter& out, const BiffBook& book, std::vector<qsizetype>& positions) {
     for (const BiffSheet& s : book.sheets) {
@@ -64,7 +84,7 @@ QByteArray BookWriter::workbookStream(const BiffBook& source, const EncryptionKe
             break;
         default: break;
         }
-        out.write(r);
+        out.write(withSheetCount(r, book.sheets.size()));
         if (r.sid == sid::kBof && key) out.write(sid::kFilePass, key->filePassData());
     }
     for (size_t i = 0; i < book.sheets.size(); ++i) {

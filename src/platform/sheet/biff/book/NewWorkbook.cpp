@@ -70,7 +70,7 @@ BiffBook NewWorkbook::globalsFor(const BiffBook& book) {
     BiffBook out = book;
     QList<StreamRecord>& g = out.globals;
     g = {rec(bof(BofRecord::Globals)), rec(0x00E1, u16(1200)), rec(0x00C1, u16(0)), rec(0x00E2),
-         rec(CodePageRecord(1200)), rec(0x0161, u16(0)), rec(0x009C, u16(14)),
+         rec(CodePageRecord(1200)), rec(0x0161, u16(0)), rec(0x013D), rec(0x009C, u16(14)),
          rec(0x0019, u16(0)), rec(0x0012, u16(0)), rec(0x0013, u16(0)), rec(0x003D, window1()),
          rec(0x0040, u16(0)), rec(0x008D, u16(0)), rec(DateModeRecord(0)), rec(PrecisionRecord(1)),
          rec(0x00DA, u16(0))};

@@ -132,12 +132,14 @@ void applyView(const ViewSettings& view, BiffSheet& sheet) {
     } else {
         sheet.removeAll(PaneRecord::kSid);
     }
+    std::vector<sheet::CellRange> ranges = view.selection;
+    if (ranges.empty() && view.currentRange != sheet::CellRange{}) ranges.push_back(view.currentRange);
     SelectionRecord selection;
     selection.pane = activePane;
     selection.activeRow = uint16_t(view.activeCell.row);
     selection.activeCol = uint16_t(view.activeCell.col);
     selection.ranges.clear();
-    for (const sheet::CellRange& r : view.selection) selection.ranges.append(rangeOf(r.normalized()));
+    for (const sheet::CellRange& r : ranges) selection.ranges.append(rangeOf(r.normalized()));
     if (selection.ranges.isEmpty())
         selection.ranges.append(biff::CellRange{selection.activeRow, selection.activeRow, selection.activeCol, selection.activeCol});
     selection.activeRange = 0;
@@ -217,7 +219,7 @@ FormulaResult resultOf(const Value& value, QString& text) {
     case ValueType::Empty: r.number = 0; break;
     case ValueType::Text:
         r.kind = value.text().isEmpty() ? FormulaResult::EmptyText : FormulaResult::Text;
-        text = value.text();
+        text = value.text().left(kMaxTextLength);  // as Excel would show it
         break;
     case ValueType::Boolean:
         r.kind = FormulaResult::Bool;

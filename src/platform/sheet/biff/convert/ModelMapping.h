@@ -32,7 +32,10 @@ WorkbookOptions optionsOf(const BiffBook& book);
 // Into the globals and every worksheet.
 void applyOptions(const WorkbookOptions& options, BiffBook& book);
 
-// A formula's saved result and its text.
+// The longest text a cell of an Excel 97 file holds.
+constexpr int kMaxTextLength = 32767;
+
+// A formula's saved result and its text (cut to the longest a cell holds).
 Value valueOf(const FormulaResult& result, const QString& text);
 FormulaResult resultOf(const Value& value, QString& text);
 

@@ -15,8 +15,6 @@
 namespace sheet::biff {
 namespace {
 
-constexpr uint16_t kBookBool = 0x00DA;
-
 // Cells: the workbook's content, with the source's bytes where nothing changed.
 class CellWriter {
 public:
@@ -65,6 +63,10 @@ private:
         case ValueType::Empty: break;
         case ValueType::Number: c = BiffCell::makeNumber(v.number()); break;
         case ValueType::Text:
+            if (v.text().size() > kMaxTextLength)
+                throw BiffError(BiffError::Kind::Unsupported,
+                                QStringLiteral("The text in %1 is longer than an Excel 97 cell holds (%2 characters).")
+                                    .arg(toA1(at)).arg(kMaxTextLength));
             c = BiffCell::makeText(v.text());
             if (old && old->type == BiffCell::Type::Text && old->text.text == v.text()) c.text = old->text;
             break;

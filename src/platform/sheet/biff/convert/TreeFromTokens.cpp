@@ -13,6 +13,10 @@ using formula::RefCell;
 using formula::Reference;
 using formula::UnaryOp;
 
+// Deeper than any formula Excel writes (its formulas hold at most 8192
+// characters), shallow enough for code that recurses over a tree.
+constexpr int kMaxDepth = 1024;
+
 BiffError unsupported(const QString& what) { return BiffError(BiffError::Kind::Unsupported, what); }
 
 std::optional<BinaryOp> binaryOp(PtgKind k) {
@@ -50,7 +54,19 @@ public:
     Builder(const FormulaContext& context, int row, int col) : context_(context), row_(row), col_(col) {}
 
     Node build(const PtgList& tokens) {
-        for (const Ptg& p : tokens) step(p);
+        for (const Ptg& p : tokens) {
+            taken_ = 0;
+            const size_t before = stack_.size();
+            step(p);
+            if (stack_.size() > before - taken_) {
+                // The new node is one deeper than the deepest operand it took.
+                int depth = 1;
+                for (size_t i = 0; i < taken_; ++i) depth = std::max(depth, takenDepths_[i] + 1);
+                if (depth > kMaxDepth) throw BiffError::damaged(QStringLiteral("a formula nests too deep"));
+                depths_.push_back(depth);
+            }
+            takenDepths_.clear();
+        }
         if (stack_.size() != 1) throw BiffError::damaged(QStringLiteral("a formula's tokens do not form one expression"));
         return std::move(stack_.back());
     }
@@ -60,13 +76,21 @@ private:
         if (stack_.empty()) throw BiffError::damaged(QStringLiteral("a formula's tokens do not form an expression"));
         Node n = std::move(stack_.back());
         stack_.pop_back();
+        take(1);
         return n;
     }
     std::vector<Node> popArgs(int n) {
         if (n > int(stack_.size())) throw BiffError::damaged(QStringLiteral("a function has fewer arguments than it takes"));
         std::vector<Node> args(std::make_move_iterator(stack_.end() - n), std::make_move_iterator(stack_.end()));
         stack_.resize(stack_.size() - n);
+        take(size_t(n));
         return args;
+    }
+    // Moves the depths of the operands just taken off the stack aside.
+    void take(size_t n) {
+        takenDepths_.insert(takenDepths_.end(), depths_.end() - qsizetype(n), depths_.end());
+        depths_.resize(depths_.size() - n);
+        taken_ += n;
     }
 
     RefCell cell(const Ptg& p, const PtgCell& c) const {
@@ -181,6 +205,11 @@ private:
     const FormulaContext& context_;
     int row_, col_;
     std::vector<Node> stack_;
+    // How deep each tree on the stack is: trees deeper than kMaxDepth are
+    // refused before anything recurses over them.
+    std::vector<int> depths_;
+    std::vector<int> takenDepths_;
+    size_t taken_ = 0;
 };
 
 } // namespace

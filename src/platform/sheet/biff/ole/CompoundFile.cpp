@@ -18,9 +18,17 @@
 namespace sheet::biff {
 namespace {
 
+void ignoreLog(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 void initGsf() {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        // A damaged container makes libgsf warn on the terminal; the reader
+        // reports the damage itself, as an error.
+        const auto levels = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO);
+        for (const char* domain : {"libgsf:msole", "libgsf"}) g_log_set_handler(domain, levels, ignoreLog, nullptr);
+    });
 }
 
 // Owns one GObject reference.
@@ -43,9 +51,9 @@ QString takeMessage(GError* err) {
 
 // A hostile directory could nest storages without end.
 constexpr int kMaxDepth = 32;
-constexpr qsizetype kMaxStream = qsizetype(1) << 30;
 
-void readStorage(GsfInfile* storage, const QString& prefix, int depth, std::vector<CompoundFile::Entry>& out) {
+// `limit`: no stream can be longer than the container holding it.
+void readStorage(GsfInfile* storage, const QString& prefix, int depth, qsizetype limit, std::vector<CompoundFile::Entry>& out) {
     if (depth > kMaxDepth) throw BiffError::damaged(QStringLiteral("the container's storages nest too deep"));
     const int count = gsf_infile_num_children(storage);
     for (int i = 0; i < count; ++i) {
@@ -62,11 +70,11 @@ void readStorage(GsfInfile* storage, const QString& prefix, int depth, std::vect
                 e.classId = QByteArray(reinterpret_cast<const char*>(id), 16);
             const QString path = e.path;
             out.push_back(std::move(e));
-            readStorage(GSF_INFILE(child.p), path + QLatin1Char('/'), depth + 1, out);
+            readStorage(GSF_INFILE(child.p), path + QLatin1Char('/'), depth + 1, limit, out);
             continue;
         }
         const gsf_off_t size = gsf_input_size(child.p);
-        if (size < 0 || size > kMaxStream)
+        if (size < 0 || size > limit)
             throw BiffError::damaged(QStringLiteral("stream \"%1\" has an impossible size").arg(e.path));
         e.data.resize(qsizetype(size));
         if (size > 0 && !gsf_input_read(child.p, size_t(size), reinterpret_cast<guint8*>(e.data.data())))
@@ -97,7 +105,7 @@ CompoundFile CompoundFile::fromBytes(const QByteArray& bytes) {
     guint8 id[16];
     if (gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(ole.p), id))
         file.rootClassId_ = QByteArray(reinterpret_cast<const char*>(id), 16);
-    readStorage(ole.p, QString(), 0, file.entries_);
+    readStorage(ole.p, QString(), 0, bytes.size(), file.entries_);
     return file;
 }
 

@@ -45,7 +45,8 @@ struct Rk {
     }
     // The RK form when it holds `v` exactly.
     static bool encode(double v, uint32_t& rk) {
-        if (v == double(int32_t(v)) && v >= -(1 << 29) && v < (1 << 29) && !(v == 0 && std::signbit(v))) {
+        // (Range first: converting a double out of range to an integer is undefined.)
+        if (v >= -(1 << 29) && v < (1 << 29) && v == std::floor(v) && !(v == 0 && std::signbit(v))) {
             rk = (uint32_t(int32_t(v)) << 2) | 2;
             return true;
         }

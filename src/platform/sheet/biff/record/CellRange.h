@@ -3,6 +3,8 @@
 #include "platform/sheet/biff/stream/ByteReader.h"
 #include "platform/sheet/biff/stream/ByteWriter.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace sheet::biff {
@@ -24,6 +26,9 @@ struct CellRange {
         out.u16(lastRow);
         out.u8(uint8_t(firstCol));
         out.u8(uint8_t(lastCol));
+    }
+    QString describe() const {
+        return QStringLiteral("rows=%1..%2 cols=%3..%4").arg(firstRow).arg(lastRow).arg(firstCol).arg(lastCol);
     }
     bool contains(int row, int col) const { return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol; }
     bool operator==(const CellRange&) const = default;

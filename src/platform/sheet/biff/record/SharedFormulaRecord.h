@@ -29,8 +29,7 @@ public:
         formula.write(out);
     }
     QString describe() const override {
-        return QStringLiteral("rows=%1..%2 cols=%3..%4 tokens=%5")
-            .arg(range.firstRow).arg(range.lastRow).arg(range.firstCol).arg(range.lastCol).arg(formula.tokens.size());
+        return range.describe() + QStringLiteral(" tokens=%1").arg(formula.tokens.size());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/biff/record/Record.h"
 #include "platform/sheet/biff/stream/ContinuedReader.h"
+#include "platform/sheet/biff/stream/ContinuedWriter.h"
 
 namespace sheet::biff {
 
@@ -21,6 +22,15 @@ public:
     }
     qsizetype dataSize() const override { return 3 + text.size() * (ByteWriter::fitsLatin1(text) ? 1 : 2); }
     void writeData(ByteWriter& out) const override { out.longString(text); }
+    // A long text goes on in CONTINUE records, each starting with the width of its characters.
+    void write(RecordWriter& out) const {
+        ContinuedWriter w;
+        const bool wide = !ByteWriter::fitsLatin1(text);
+        w.out().u16(uint16_t(text.size()));
+        w.out().u8(wide ? 1 : 0);
+        w.chars(text, wide);
+        out.write(kSid, w.out().bytes(), w.finish());
+    }
     QString describe() const override { return QStringLiteral("\"%1\"").arg(text); }
 };
 

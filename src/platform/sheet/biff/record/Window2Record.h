@@ -12,7 +12,7 @@ public:
     static constexpr uint16_t kSelected = 0x0200;
     static constexpr uint16_t kActive = 0x0400;
 
-    uint16_t flags = 0x06B6;  // grid, headers, zeros, outline symbols, default colour
+    uint16_t flags = 0x00B6;  // grid, headers, zeros, outline symbols, default colour
     uint16_t topRow = 0;
     uint16_t leftCol = 0;
     uint32_t gridColour = 0x40;
