@@ -3,9 +3,11 @@
 #include "chapters/ChapterFrame.h"
 #include "chapters/ChapterFrames.h"
 #include "chapters/ChapterLayoutFiles.h"
+#include "core/MessageBoxes.h"
 #include "core/Paths.h"
-#include "core/TDM.h"
 #include "core/ProjectState.h"
+#include "core/TDM.h"
+#include "platform/sheet/biff/XlsFile.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
 
@@ -53,6 +55,22 @@ const QStringList& GenitiveMonthNames()
     return names;
 }
 
+void LoadCalculationWorkbook(sheet::Workbook& workbook, const QString& fileName)
+{
+    try {
+        sheet::biff::XlsFile().load(fileName, QString(), workbook);
+    } catch (...) {
+        if (workbook.sheetCount() == 0)
+            workbook.addSheet(QStringLiteral("Sheet1"));
+        throw;
+    }
+    sheet::WorkbookOptions options = workbook.options();
+    options.maxChange = 0.01;
+    options.precisionAsDisplayed = true;
+    workbook.setOptions(options);
+    workbook.sheet(0).setDefaultDecimals(2);
+}
+
 ini::IniFile* Config()
 {
     return configHolder().get();
@@ -82,6 +100,14 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
 
     if (config.readBool(QStringLiteral("ИНТЕРФЕЙС"), QStringLiteral("SkinEnabled"), false))
         loadSkin(p.SkinFolder);
+
+    // Without its workbook the program still starts: every cost reads 0.
+    const QString calculationWorkbook = p.BasesPath + QStringLiteral("calc.xls");
+    try {
+        LoadCalculationWorkbook(DM->XLSCalculator, calculationWorkbook);
+    } catch (const std::exception&) {
+        ShowMessage(QStringLiteral("невозможно загрузить файл вычислений: ") + calculationWorkbook);
+    }
 
     DM->CalcDisabled = true;
     try {

@@ -1,37 +1,19 @@
 #pragma once
 
-#include "support/TempDir.h"
+#include "StartedProgram.h"
 
-#include <QString>
+class QWidget;
+class QString;
 
-#include <memory>
-
-class TPreloadForm;
-
-// The program as it runs after start-up, in a scratch program folder holding
-// copies of the installed bases: every single instance created in its order,
-// the environment set up, and a new project's database open. Frees the
-// instances when it goes.
-class ProgramFixture {
+// The program started in a scratch folder (see StartedProgram) with a fresh
+// copy of the empty project open, whatever project the start-up made: every
+// chapter row as the empty project holds it.
+class ProgramFixture : public testing_support::StartedProgram {
 public:
-    ProgramFixture();
-    ~ProgramFixture();
-    ProgramFixture(const ProgramFixture&) = delete;
-    ProgramFixture& operator=(const ProgramFixture&) = delete;
+    ProgramFixture() { openEmptyProject(); }
 
-    // A file of the scratch program folder.
-    QString file(const QString& name) const { return dir_.file(name); }
-
-    // Loads the calculation workbook as its description in data/workbooks
-    // gives it into DM, and recalculates.
-    static void loadCalcWorkbook();
-
-    // The main window's quantities and switches (Tab<n>Field, ACheck<n>),
+    // The main window's quantity or chapter switch (Tab<n>Field, ACheck<n>),
     // bound to the project; made in the main window when it has none of its
     // own.
     static QWidget* mainControl(const QString& name);
-
-private:
-    testing_support::TempDir dir_;
-    std::unique_ptr<TPreloadForm> preload_;
 };

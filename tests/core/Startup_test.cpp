@@ -11,9 +11,11 @@
 #include "core/TMainForm.h"
 #include "core/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/sheet/model/Workbook.h"
 #include "platform/widgets/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
+#include "StartedProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,20 +29,7 @@
 using testing_support::ModalAnswer;
 using testing_support::TempDir;
 
-namespace {
-
-// The installed bases of the program folder, in a scratch program folder.
-void copyInstalledBases(const TempDir& dir)
-{
-    const QDir bases(QStringLiteral(KERBO_PROGRAM_DIR "/DB"));
-    for (const QString& name : bases.entryList(QDir::Files)) {
-        QFile file(bases.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        dir.write(QStringLiteral("DB/") + name, file.readAll());
-    }
-}
-
-} // namespace
+using testing_support::copyInstalledBases;
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -111,6 +100,67 @@ private Q_SLOTS:
                                 + QStringLiteral(" отсутствует!"));
         QVERIFY(DM->CORE.isConnected());
         QVERIFY(!USER_DATA->HINTS.isActive());
+        ReleaseInstances();
+    }
+
+    void missingHintsDatabaseIsReportedAfterTheOthersAreConnected()
+    {
+        TempDir dir;
+        copyInstalledBases(dir);
+        QFile::remove(dir.file(QStringLiteral("DB/hints.mdb")));
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        CreateInstancesAndInit(preload, dir.path(), {});
+        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить справочники, файл отсутствует!"));
+        QCOMPARE(ok.icon(), QMessageBox::Critical);
+        QVERIFY(DM->CORE.isConnected());
+        QVERIFY(USER_DATA->AGENTS.isActive());
+        QVERIFY(USER_DATA->SQLCmd.isActive());
+        QVERIFY(!USER_DATA->HINTS.isActive());
+        QVERIFY(!DM->CalcDisabled);
+        ReleaseInstances();
+    }
+
+    void calculationWorkbookIsLoadedAndSetUp()
+    {
+        TempDir dir;
+        copyInstalledBases(dir);
+        TPreloadForm preload;
+        CreateInstancesAndInit(preload, dir.path(), {});
+        const sheet::Workbook& calc = DM->XLSCalculator;
+        QVERIFY(calc.sheetCount() >= 2);
+        QCOMPARE(calc.sheet(0).text(QStringLiteral("B14")), QStringLiteral("Площадь защищаемых помещений"));
+        QCOMPARE(calc.options().maxChange, 0.01);
+        QVERIFY(calc.options().precisionAsDisplayed);
+        QCOMPARE(calc.sheet(0).defaultDecimals(), 2);
+        ReleaseInstances();
+    }
+
+    void unreadableCalculationWorkbookIsReportedAndStartupGoesOn_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a workbook") << QByteArray("not an Excel file");
+    }
+
+    void unreadableCalculationWorkbookIsReportedAndStartupGoesOn()
+    {
+        QFETCH(QByteArray, content);
+        TempDir dir;
+        copyInstalledBases(dir);
+        QFile::remove(dir.file(QStringLiteral("DB/calc.xls")));
+        if (!content.isEmpty())
+            dir.write(QStringLiteral("DB/calc.xls"), content);
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        CreateInstancesAndInit(preload, dir.path(), {});
+        QCOMPARE(ok.text(), QStringLiteral("невозможно загрузить файл вычислений: ") + paths().BasesPath
+                                + QStringLiteral("calc.xls"));
+        QCOMPARE(ok.icon(), QMessageBox::NoIcon);
+        // The databases are connected after it, and every cost reads 0.
+        QVERIFY(DM->CORE.isConnected());
+        QCOMPARE(DM->XLSCalculator.sheetCount(), 1);
+        QCOMPARE(DM->XLSCalculator.sheet(0).number(QStringLiteral("F48")), 0.0);
         ReleaseInstances();
     }
 

@@ -19,6 +19,11 @@ ModalAnswer::ModalAnswer(QMessageBox::StandardButton button, bool useEscape)
     arm();
 }
 
+ModalAnswer::~ModalAnswer()
+{
+    delete timer_;
+}
+
 ModalAnswer ModalAnswer::escape()
 {
     return ModalAnswer(QMessageBox::NoButton, true);
@@ -28,6 +33,7 @@ void ModalAnswer::arm()
 {
     // Polls until the box is up: it opens inside the call under test.
     auto* timer = new QTimer(qApp);
+    timer_ = timer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [this, timer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

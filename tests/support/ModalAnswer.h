@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QString>
 
 #include <functional>
@@ -12,6 +14,8 @@ namespace testing_support {
 class ModalAnswer {
 public:
     explicit ModalAnswer(QMessageBox::StandardButton button);
+    // A box that never came is no longer waited for.
+    ~ModalAnswer();
     ModalAnswer(const ModalAnswer&) = delete;
     ModalAnswer& operator=(const ModalAnswer&) = delete;
     // Presses Escape instead of a button.
@@ -34,6 +38,7 @@ private:
     QString text_;
     QMessageBox::Icon icon_ = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons_;
+    QPointer<QTimer> timer_;
 };
 
 } // namespace testing_support

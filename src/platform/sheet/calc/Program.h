@@ -35,6 +35,10 @@ enum class OpCode : std::uint8_t {
     Sub,
     Mul,
     Div,
+    AddCell, // the four with the right operand read from the cell areas[a]
+    SubCell,
+    MulCell,
+    DivCell,
     Pow,
     Concat,
     Lt,
@@ -68,6 +72,15 @@ struct Matrix {
     const Value& at(int r, int c) const { return values[static_cast<std::size_t>(r) * cols + c]; }
 };
 
+// One step of a numeric program (Program::numericCode), with its operand
+// resolved: the cell's value, the constant, or the step to jump to.
+struct NumericStep {
+    OpCode op;
+    std::int32_t target = 0;
+    const Value* cell = nullptr;
+    double number = 0.0;
+};
+
 // A compiled formula: instructions for a stack machine with their constant
 // pools, and every area it reads (the static dependencies).
 struct Program {
@@ -76,7 +89,18 @@ struct Program {
     std::vector<Value> constants;
     std::vector<Matrix> arrays;
     std::vector<Area> areas;
+    // For each area that is one cell, where its value lives (the recalculation
+    // links these while the sheets' storage keeps its shape); null otherwise.
+    std::vector<const Value*> links;
+    int maxStack = 0; // the deepest the stack gets
     bool isVolatile = false;
+    // Only numbers, cells, arithmetic, comparisons and IF: the evaluator may
+    // run it on plain doubles while every cell it reads holds a number or
+    // nothing. `numericBoolean`: the result is a comparison's (TRUE/FALSE).
+    bool numeric = false;
+    bool numericBoolean = false;
+    // The numeric program with its cells linked (built with the links).
+    std::vector<NumericStep> numericCode;
 
     void clear() { *this = Program{}; }
 };

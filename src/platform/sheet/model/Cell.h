@@ -11,6 +11,7 @@ namespace sheet {
 
 namespace calc {
 class FormulaCell;
+class Recalculator;
 }
 
 // One cell of a sheet: a constant value or a formula with its last computed
@@ -42,6 +43,7 @@ private:
     friend class Sheet;
     friend class Workbook;
     friend class calc::FormulaCell;
+    friend class calc::Recalculator;
 
     Value value_;
     std::unique_ptr<calc::FormulaCell> formula_;

@@ -93,11 +93,15 @@ Cell* Sheet::findCell(int col, int row)
 Cell& Sheet::ensureCell(int col, int row)
 {
     checkedAddress(col, row);
-    if (row >= static_cast<int>(rows_.size()))
+    if (row >= static_cast<int>(rows_.size())) {
         rows_.resize(row + 1);
+        workbook_->cellsMoved();
+    }
     std::vector<Cell>& cells = rows_[row];
-    if (col >= static_cast<int>(cells.size()))
+    if (col >= static_cast<int>(cells.size())) {
         cells.resize(col + 1);
+        workbook_->cellsMoved();
+    }
     Cell& c = cells[col];
     if (!c.present_) {
         c.present_ = true;
@@ -118,6 +122,13 @@ int Sheet::columnSlots(int row) const
     return row >= 0 && row < static_cast<int>(rows_.size()) ? static_cast<int>(rows_[row].size()) : 0;
 }
 
+std::span<const Cell> Sheet::rowCells(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()))
+        return {};
+    return rows_[row];
+}
+
 void Sheet::growUsedArea(int col, int row)
 {
     if (!usedArea_) {
@@ -132,8 +143,29 @@ void Sheet::growUsedArea(int col, int row)
 
 void Sheet::recomputeUsedArea()
 {
+    int top = -1;
+    int bottom = -1;
+    int left = kMaxColumns;
+    int right = -1;
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(r)];
+        int first = 0;
+        while (first < static_cast<int>(cells.size()) && !cells[static_cast<std::size_t>(first)].present_)
+            ++first;
+        if (first == static_cast<int>(cells.size()))
+            continue;
+        int last = static_cast<int>(cells.size()) - 1;
+        while (!cells[static_cast<std::size_t>(last)].present_)
+            --last;
+        if (top < 0)
+            top = r;
+        bottom = r;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
     usedArea_.reset();
-    forEachCell([this](CellAddress a, const Cell&) { growUsedArea(a.col, a.row); });
+    if (top >= 0)
+        usedArea_ = CellRange{{left, top}, {right, bottom}};
 }
 
 // ---- reading
@@ -257,6 +289,7 @@ void Sheet::clear()
     bool hadFormulas = false;
     forEachCell([&hadFormulas](CellAddress, const Cell& c) { hadFormulas = hadFormulas || c.hasFormula(); });
     rows_.clear();
+    workbook_->cellsMoved();
     rowInfos_.clear();
     columns_.clear();
     usedArea_.reset();

@@ -13,11 +13,16 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace sheet {
 
 class Workbook;
+
+namespace calc {
+class Recalculator;
+}
 
 // One worksheet: cells addressed by A1 reference ("D14") or by 0-based column
 // and row, row and column attributes, view settings and the used area.
@@ -132,9 +137,13 @@ public:
     int rowSlots() const { return static_cast<int>(rows_.size()); }
     // The number of column slots of a row (one above its last possible cell).
     int columnSlots(int row) const;
+    // The slots of a row, columns 0 to columnSlots(row) - 1, for fast scans
+    // (the evaluator's); a slot without a cell reads as an empty value.
+    std::span<const Cell> rowCells(int row) const;
 
 private:
     friend class Workbook;
+    friend class calc::Recalculator;
     Sheet(Workbook& workbook, QString name);
 
     Cell* findCell(int col, int row);

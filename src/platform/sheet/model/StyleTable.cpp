@@ -21,11 +21,6 @@ QString StyleTable::formatCode(std::uint16_t xf) const
     return format(xf).code();
 }
 
-const NumberFormat& StyleTable::format(std::uint16_t xf) const
-{
-    return xf < formats_.size() ? formats_[xf] : general_;
-}
-
 std::uint16_t StyleTable::styleForFormat(const QString& code)
 {
     for (std::size_t i = firstUserStyle(); i < formats_.size(); ++i)

@@ -24,7 +24,7 @@ public:
     // Sets the number format code of a style index.
     void setFormatCode(std::uint16_t xf, const QString& code);
     QString formatCode(std::uint16_t xf) const;
-    const NumberFormat& format(std::uint16_t xf) const;
+    const NumberFormat& format(std::uint16_t xf) const { return xf < formats_.size() ? formats_[xf] : general_; }
 
     // A style index with this format code: the lowest known index at or above
     // firstUserStyle() with the code, or else a new index after the last one.

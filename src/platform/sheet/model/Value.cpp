@@ -24,7 +24,7 @@ Value Value::fromBoolean(bool boolean)
 {
     Value v;
     v.type_ = ValueType::Boolean;
-    v.boolean_ = boolean;
+    v.number_ = boolean ? 1.0 : 0.0;
     return v;
 }
 
@@ -32,7 +32,7 @@ Value Value::fromError(ErrorCode error)
 {
     Value v;
     v.type_ = ValueType::Error;
-    v.error_ = error;
+    v.number_ = static_cast<int>(error);
     return v;
 }
 
@@ -44,13 +44,11 @@ bool Value::operator==(const Value& other) const
     case ValueType::Empty:
         return true;
     case ValueType::Number:
+    case ValueType::Boolean:
+    case ValueType::Error:
         return number_ == other.number_;
     case ValueType::Text:
         return text_ == other.text_;
-    case ValueType::Boolean:
-        return boolean_ == other.boolean_;
-    case ValueType::Error:
-        return error_ == other.error_;
     }
     return false;
 }
@@ -65,9 +63,9 @@ QString Value::debugText() const
     case ValueType::Text:
         return QLatin1Char('"') + text_ + QLatin1Char('"');
     case ValueType::Boolean:
-        return boolean_ ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        return boolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case ValueType::Error:
-        return errorText(error_);
+        return errorText(error());
     }
     return {};
 }

@@ -89,6 +89,10 @@ private:
     // sheets and names: the calculation order is rebuilt before the next
     // recalculation (and formulas recompiled when `structure` is set).
     void formulasChanged(bool structure);
+    // Called by sheets when their cell storage grows or is emptied, which
+    // may move cells in memory.
+    void cellsMoved() { ++layoutGeneration_; }
+    std::uint64_t layoutGeneration() const { return layoutGeneration_; }
     void roundConstantsAsDisplayed();
 
     std::vector<std::unique_ptr<Sheet>> sheets_;
@@ -96,6 +100,9 @@ private:
     StyleTable styles_;
     std::vector<DefinedName> names_;
     std::unique_ptr<calc::Recalculator> recalculator_;
+    std::uint64_t layoutGeneration_ = 0;
+
+    friend class calc::Recalculator;
 };
 
 } // namespace sheet

@@ -33,7 +33,7 @@ public:
     NumberFormat& operator=(const NumberFormat&);
 
     const QString& code() const { return code_; }
-    bool isGeneral() const;
+    bool isGeneral() const { return general_; }
     // The format shows dates or times (its first section has date or time codes).
     bool isDateTime() const;
 
@@ -46,12 +46,15 @@ public:
     // half away from zero to the shown decimals (percent and thousands
     // scaling included, scientific codes to their significant digits).
     // General, date, time and text formats keep the value.
-    double roundAsDisplayed(double value) const;
+    double roundAsDisplayed(double value) const { return general_ ? value : roundShown(value); }
 
 private:
+    double roundShown(double value) const;
+
     struct Parsed;
     QString code_;
     std::shared_ptr<const Parsed> parsed_;
+    bool general_ = true;
 };
 
 } // namespace sheet

@@ -1,0 +1,227 @@
+#include "platform/sheet/biff/book/SheetReader.h"
+
+#include "platform/sheet/biff/book/CellRecordIds.h"
+#include "platform/sheet/biff/ptg/FormulaTokens.h"
+#include "platform/sheet/biff/record/BofRecord.h"
+#include "platform/sheet/biff/record/DimensionsRecord.h"
+#include "platform/sheet/biff/record/Window2Record.h"
+#include "platform/sheet/biff/record/FixedCellRecord.h"
+#include "platform/sheet/biff/record/LabelRecord.h"
+#include "platform/sheet/biff/record/MultipleCellRecord.h"
+#include "platform/sheet/biff/record/SharedFormulaRecord.h"
+#include "platform/sheet/biff/record/StringRecord.h"
+
+namespace sheet::biff {
+namespace {
+
+constexpr int kMaxCol = 255;
+
+class CellTableReader {
+public:
+    CellTableReader(BiffSheet& sheet, const SharedStringTable& strings, Diagnostics& diagnostics)
+        : sheet_(sheet), strings_(strings), diagnostics_(diagnostics) {}
+
+    void add(const StreamRecord& r) {
+        switch (r.sid) {
+        case RowRecord::kSid: {
+            const RowRecord row = RowRecord::read(r);
+            sheet_.rows[row.row] = row;
+            return;
+        }
+        case cellsid::kDbCell: return;  // rewritten
+        case BlankRecord::kSid: {
+            const auto b = BlankRecord::read(r);
+            put(b.cell.row, b.cell.col, b.cell.xf, BiffCell{});
+            return;
+        }
+        case NumberRecord::kSid: {
+            const auto n = NumberRecord::read(r);
+            put(n.cell.row, n.cell.col, n.cell.xf, BiffCell::makeNumber(n.value.number));
+            return;
+        }
+        case RkRecord::kSid: {
+            const auto n = RkRecord::read(r);
+            put(n.cell.row, n.cell.col, n.cell.xf, BiffCell::makeNumber(Rk::decode(n.value.rk)));
+            return;
+        }
+        case BoolErrRecord::kSid: {
+            const auto b = BoolErrRecord::read(r);
+            BiffCell c;
+            c.type = b.value.isError ? BiffCell::Type::Error : BiffCell::Type::Bool;
+            c.code = b.value.value;
+            put(b.cell.row, b.cell.col, b.cell.xf, c);
+            return;
+        }
+        case LabelSstRecord::kSid: {
+            const auto l = LabelSstRecord::read(r);
+            if (l.value.index >= uint32_t(strings_.size()))
+                throw BiffError::damaged(QStringLiteral("a cell refers to a missing shared string"));
+            BiffCell c;
+            c.type = BiffCell::Type::Text;
+            c.text = strings_.at(l.value.index);
+            put(l.cell.row, l.cell.col, l.cell.xf, c);
+            return;
+        }
+        case LabelRecord::kSid:
+        case LabelRecord::kRichSid: {
+            const auto l = LabelRecord::read(r);
+            BiffCell c = BiffCell::makeText(l.text);
+            c.text.runs = l.runs;
+            put(l.cell.row, l.cell.col, l.cell.xf, c);
+            return;
+        }
+        case MulRkRecord::kSid: {
+            const auto m = MulRkRecord::read(r);
+            for (qsizetype i = 0; i < m.entries.size(); ++i)
+                put(m.row, m.firstCol + int(i), m.entries[i].xf, BiffCell::makeNumber(Rk::decode(m.entries[i].rk)));
+            return;
+        }
+        case MulBlankRecord::kSid: {
+            const auto m = MulBlankRecord::read(r);
+            for (qsizetype i = 0; i < m.entries.size(); ++i) put(m.row, m.firstCol + int(i), m.entries[i].xf, BiffCell{});
+            return;
+        }
+        case FormulaRecord::kSid: {
+            const auto f = FormulaRecord::read(r);
+            BiffCell c;
+            c.type = BiffCell::Type::Formula;
+            c.formula = f.formula;
+            c.result = f.result;
+            c.formulaFlags = f.flags;
+            put(f.cell.row, f.cell.col, f.cell.xf, c);
+            pendingString_ = f.result.kind == FormulaResult::Text ? sheet_.cell(f.cell.row, f.cell.col) : nullptr;
+            lastFormula_ = cellKey(f.cell.row, f.cell.col);
+            return;
+        }
+        case StringRecord::kSid:
+            if (pendingString_) pendingString_->resultText = StringRecord::read(r).text;
+            pendingString_ = nullptr;
+            return;
+        case SharedFormulaRecord::kSid: shared_.append(SharedFormulaRecord::read(r)); return;
+        case ArrayRecord::kSid: sheet_.arrays.append(ArrayRecord::read(r)); return;
+        case cellsid::kTable: {
+            StreamRecord t = r;
+            t.offset = lastFormula_;  // the anchor cell, for the writer
+            sheet_.tables.append(t);
+            return;
+        }
+        default: return;
+        }
+    }
+
+    // Gives every cell of a shared formula its own tokens.
+    void resolveShared() {
+        for (auto& [key, c] : sheet_.cells) {
+            if (c.type != BiffCell::Type::Formula || !(c.formulaFlags & FormulaRecord::kShared)) continue;
+            const int row = keyRow(key), col = keyCol(key);
+            const SharedFormulaRecord* shared = sharedFor(c, row, col);
+            if (!shared) {
+                if (!isArrayCell(row, col)) diagnostics_.warn(QStringLiteral("A shared formula of sheet \"%1\" is missing.").arg(sheet_.name));
+                continue;
+            }
+            try {
+                c.formula = encodeFormula(sharedToCell(decodeFormula(shared->formula), row, col));
+                c.formula.extra = shared->formula.extra;
+                c.formulaFlags &= ~FormulaRecord::kShared;
+            } catch (const BiffError& e) {
+                diagnostics_.warn(QStringLiteral("A shared formula of sheet \"%1\" cannot be read: %2").arg(sheet_.name, e.message()));
+            }
+        }
+    }
+
+private:
+    void put(int row, int col, uint16_t xf, BiffCell c) {
+        if (col > kMaxCol) throw BiffError::damaged(QStringLiteral("a cell lies beyond the last column"));
+        c.xf = xf;
+        sheet_.cells[cellKey(row, col)] = std::move(c);
+    }
+
+    // The shared formula a cell's single PtgExp token points at.
+    const SharedFormulaRecord* sharedFor(const BiffCell& c, int row, int col) const {
+        if (c.formula.tokens.size() != 5 || uint8_t(c.formula.tokens[0]) != uint8_t(PtgKind::Exp)) return nullptr;
+        ByteReader in(c.formula.tokens);
+        in.u8();
+        const int anchorRow = in.u16(), anchorCol = in.u16();
+        for (const SharedFormulaRecord& s : shared_)
+            if (s.range.firstRow == anchorRow && s.range.firstCol == anchorCol && s.range.contains(row, col)) return &s;
+        for (const SharedFormulaRecord& s : shared_)
+            if (s.range.contains(anchorRow, anchorCol) && s.range.contains(row, col)) return &s;
+        return nullptr;
+    }
+    bool isArrayCell(int row, int col) const {
+        for (const ArrayRecord& a : sheet_.arrays)
+            if (a.range.contains(row, col)) return true;
+        return false;
+    }
+
+    BiffSheet& sheet_;
+    const SharedStringTable& strings_;
+    Diagnostics& diagnostics_;
+    QList<SharedFormulaRecord> shared_;
+    BiffCell* pendingString_ = nullptr;
+    CellKey lastFormula_ = 0;
+};
+
+} // namespace
+
+bool isCellTableRecord(uint16_t sid) {
+    switch (sid) {
+    case RowRecord::kSid: case cellsid::kDbCell: case BlankRecord::kSid: case NumberRecord::kSid:
+    case RkRecord::kSid: case BoolErrRecord::kSid: case LabelSstRecord::kSid: case LabelRecord::kSid:
+    case LabelRecord::kRichSid: case MulRkRecord::kSid: case MulBlankRecord::kSid: case FormulaRecord::kSid:
+    case StringRecord::kSid: case SharedFormulaRecord::kSid: case ArrayRecord::kSid: case cellsid::kTable:
+        return true;
+    default:
+        return false;
+    }
+}
+
+BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> records, const SharedStringTable& strings,
+                            Diagnostics& diagnostics) {
+    BiffSheet sheet;
+    sheet.name = entry.name;
+    sheet.visibility = entry.visibility;
+    sheet.kind = entry.kind;
+    if (records.isEmpty() || records.first().sid != sid::kBof)
+        throw BiffError::damaged(QStringLiteral("sheet \"%1\" does not begin with BOF").arg(entry.name));
+    const BofRecord bof = BofRecord::read(records.first());
+    if (bof.version != BofRecord::kBiff8)
+        throw BiffError::damaged(QStringLiteral("sheet \"%1\" has another BIFF version").arg(entry.name));
+    sheet.hasCellTable = bof.type == BofRecord::Worksheet;
+    if (!sheet.hasCellTable) {
+        sheet.before = std::move(records);
+        return sheet;
+    }
+    CellTableReader table(sheet, strings, diagnostics);
+    enum { Before, Table, After } phase = Before;
+    int depth = 0;  // inside an embedded chart's BOF ... EOF
+    for (StreamRecord& r : records) {
+        const uint16_t id = r.sid;
+        if (id == sid::kBof) ++depth;
+        const bool cellRecord = depth == 1 && isCellTableRecord(id);
+        if (cellRecord) {
+            table.add(r);
+            if (phase == Before) phase = Table;
+        } else {
+            if (phase == Table) phase = After;
+            (phase == Before ? sheet.before : sheet.after).append(std::move(r));
+        }
+        if (id == sid::kEof) --depth;
+    }
+    if (phase == Before) {
+        // No cell table: it belongs right after DIMENSIONS (or before the window settings).
+        qsizetype split = sheet.before.size() - 1;
+        for (qsizetype i = 0; i < sheet.before.size(); ++i) {
+            if (sheet.before[i].sid == DimensionsRecord::kSid) {
+                split = i + 1;
+                break;
+            }
+            if (sheet.before[i].sid == Window2Record::kSid) split = std::min(split, i);
+        }
+        while (sheet.before.size() > split) sheet.after.prepend(sheet.before.takeLast());
+    }
+    table.resolveShared();
+    return sheet;
+}
+
+} // namespace sheet::biff

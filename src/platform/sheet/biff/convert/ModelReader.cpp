@@ -1,0 +1,137 @@
+#include "platform/sheet/biff/convert/ModelReader.h"
+
+#include "platform/sheet/biff/book/BookNames.h"
+#include "platform/sheet/biff/convert/BuiltInFormats.h"
+#include "platform/sheet/biff/convert/ModelMapping.h"
+#include "platform/sheet/biff/convert/TreeFromTokens.h"
+#include "platform/sheet/biff/ptg/FormulaTokens.h"
+#include "platform/sheet/biff/record/ColInfoRecord.h"
+#include "platform/sheet/biff/record/FormatRecord.h"
+#include "platform/sheet/biff/record/XfRecord.h"
+#include "platform/sheet/formula/FormulaError.h"
+#include "platform/sheet/model/SheetError.h"
+
+#include <QHash>
+
+namespace sheet::biff {
+namespace {
+
+void readStyles(const BiffBook& book, StyleTable& styles) {
+    QHash<uint16_t, QString> formats;
+    for (const FormatRecord& f : book.findAllGlobal<FormatRecord>()) formats.insert(f.index, f.code);
+    uint16_t index = 0;
+    for (const XfRecord& xf : book.findAllGlobal<XfRecord>()) {
+        const uint16_t f = xf.numberFormat();
+        styles.setFormatCode(index++, formats.value(f, BuiltInFormats::code(f).value_or(QStringLiteral("General"))));
+    }
+}
+
+class CellReader {
+public:
+    CellReader(FormulaContext& context, Diagnostics& diagnostics) : context_(context), diagnostics_(diagnostics) {}
+
+    void read(const BiffSheet& from, Sheet& to) {
+        for (const auto& [key, c] : from.cells) {
+            const CellAddress at{keyCol(key), keyRow(key)};
+            switch (c.type) {
+            case BiffCell::Type::Blank: to.setBlank(at); break;
+            case BiffCell::Type::Number: to.setValue(at, Value::fromNumber(c.number)); break;
+            case BiffCell::Type::Text: to.setValue(at, Value::fromText(c.text.text)); break;
+            case BiffCell::Type::Bool: to.setValue(at, Value::fromBoolean(c.code != 0)); break;
+            case BiffCell::Type::Error:
+                to.setValue(at, Value::fromError(errorFromCode(c.code).value_or(ErrorCode::NA)));
+                break;
+            case BiffCell::Type::Formula: formula(c, at, to); break;
+            }
+            to.setXf(at, c.xf);
+        }
+    }
+
+private:
+    void formula(const BiffCell& c, CellAddress at, Sheet& to) {
+        const Value cached = valueOf(c.result, c.resultText);
+        try {
+            to.setFormula(at, treeFromTokens(decodeFormula(c.formula), context_, at.row, at.col), cached);
+        } catch (const BiffError& e) {
+            if (e.kind() != BiffError::Kind::Unsupported)
+                diagnostics_.warn(QStringLiteral("The formula in %1 of sheet \"%2\" is kept as its value: %3")
+                                      .arg(toA1(at), to.name(), e.message()));
+            to.setValue(at, cached);
+        } catch (const formula::FormulaError& e) {
+            diagnostics_.warn(QStringLiteral("The formula in %1 of sheet \"%2\" is kept as its value: %3")
+                                  .arg(toA1(at), to.name(), QString::fromUtf8(e.what())));
+            to.setValue(at, cached);
+        }
+    }
+
+    FormulaContext& context_;
+    Diagnostics& diagnostics_;
+};
+
+void readLayout(const BiffSheet& from, Sheet& to) {
+    for (const auto& [row, rec] : from.rows) {
+        const RowInfo info = rowInfoOf(rec);
+        if (!info.isDefault()) to.setRowInfo(row, info);
+    }
+    for (const StreamRecord& r : from.before)
+        if (r.sid == ColInfoRecord::kSid) to.columns().push_back(columnInfoOf(ColInfoRecord::read(r)));
+    to.view() = viewOf(from);
+}
+
+void readNames(const BookNames& names, FormulaContext& context, const std::vector<int>& modelOf, Workbook& workbook,
+               Diagnostics& diagnostics) {
+    for (const NameRecord& n : names.names()) {
+        if (n.formula.tokens.isEmpty()) continue;
+        DefinedName d;
+        d.name = n.displayName();
+        d.hidden = n.flags & NameRecord::kHidden;
+        d.builtIn = n.flags & NameRecord::kBuiltIn;
+        d.scopeSheet = n.sheet > 0 && size_t(n.sheet - 1) < modelOf.size() ? modelOf[n.sheet - 1] : -1;
+        if (n.sheet > 0 && d.scopeSheet < 0) continue;  // local to a chart or macro sheet
+        try {
+            d.formula = treeFromTokens(decodeFormula(n.formula), context, 0, 0);
+            workbook.setName(std::move(d));
+        } catch (const BiffError& e) {
+            diagnostics.warn(QStringLiteral("The name \"%1\" is kept in the file only: %2").arg(n.displayName(), e.message()));
+        }
+    }
+}
+
+} // namespace
+
+std::vector<int> ModelReader::read(const BiffBook& book, Workbook& workbook, Diagnostics& diagnostics) {
+    workbook.clear();
+    readStyles(book, workbook.styles());
+    workbook.setOptions(optionsOf(book));
+
+    std::vector<int> bookOf;                          // model sheet -> book sheet
+    std::vector<int> modelOf(book.sheets.size(), -1); // book sheet -> model sheet
+    for (size_t i = 0; i < book.sheets.size(); ++i) {
+        if (!book.sheets[i].hasCellTable) continue;
+        try {
+            workbook.addSheet(book.sheets[i].name);
+        } catch (const SheetError& e) {
+            throw BiffError::damaged(QStringLiteral("sheet \"%1\": %2").arg(book.sheets[i].name, QString::fromUtf8(e.what())));
+        }
+        modelOf[i] = int(bookOf.size());
+        bookOf.push_back(int(i));
+    }
+
+    const BookNames names(book);
+    SheetRefTable refs(book);
+    FormulaContext context{refs, names.sheetNames(), {}, {}};
+    for (const NameRecord& n : names.names()) context.definedNames << n.displayName();
+    context.externalName = [&names](uint16_t sheetRef, int index) { return names.externalName(sheetRef, index); };
+    readNames(names, context, modelOf, workbook, diagnostics);
+
+    CellReader cells(context, diagnostics);
+    for (size_t m = 0; m < bookOf.size(); ++m) {
+        const BiffSheet& from = book.sheets[size_t(bookOf[m])];
+        Sheet& to = workbook.sheet(int(m));
+        cells.read(from, to);
+        readLayout(from, to);
+    }
+    return bookOf;
+}
+
+} // namespace sheet::biff

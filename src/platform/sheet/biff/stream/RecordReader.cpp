@@ -1,0 +1,33 @@
+#include "platform/sheet/biff/stream/RecordReader.h"
+
+#include "platform/sheet/biff/stream/ByteReader.h"
+
+namespace sheet::biff {
+
+QList<StreamRecord> RecordReader::substream(qsizetype offset) const {
+    ByteReader in(stream_, "workbook stream");
+    in.seek(offset);
+    QList<StreamRecord> out;
+    int depth = 0;  // charts embedded in a sheet bring their own BOF ... EOF
+    while (true) {
+        if (in.remaining() < 4)
+            throw BiffError::damaged(QStringLiteral("a sheet ends without its end record"));
+        const qsizetype at = in.pos();
+        const uint16_t sid = in.u16();
+        const uint16_t size = in.u16();
+        if (size > kMaxRecordData)
+            throw BiffError::damaged(QStringLiteral("record %1 at offset %2 is larger than a record can be")
+                                         .arg(sid, 4, 16, QLatin1Char('0')).arg(at));
+        QByteArray data = in.bytes(size);
+        if (sid == sid::kContinue && !out.isEmpty()) {
+            out.last().data.append(data);
+            out.last().pieces.append(size);
+            continue;
+        }
+        out.append(StreamRecord{sid, std::move(data), {size}, at});
+        if (sid == sid::kBof) ++depth;
+        if (sid == sid::kEof && --depth <= 0) return out;
+    }
+}
+
+} // namespace sheet::biff

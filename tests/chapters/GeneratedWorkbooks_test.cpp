@@ -1,0 +1,212 @@
+// The workbooks that the build generates, read from the program folder: the
+// chapter costs of the calculation workbook (loaded as the program loads it)
+// and of the estimate template against the independent pricing model, for
+// every chapter, quantities inside each range, on the boundaries, below and
+// above the table and on fixed-price rows, with all factors off and with
+// factors and selectors set; the template's password and its rows that do
+// not apply.
+
+#include "PricingModel.h"
+#include "chapters/ChapterTables.h"
+#include "core/InitApplication.h"
+#include "platform/sheet/biff/BiffError.h"
+#include "platform/sheet/biff/XlsFile.h"
+#include "platform/sheet/model/Workbook.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace chapters;
+
+namespace {
+
+const QString kCalc = QStringLiteral(KERBO_PROGRAM_DIR "/DB/calc.xls");
+const QString kTemplate = QStringLiteral(KERBO_PROGRAM_DIR "/DB/new.xls");
+const QString kTemplatePassword = QStringLiteral("908172");
+const QString kAbsent = QStringLiteral("Отсутствует");
+
+// The quantities of a chapter that reach every part of its table.
+std::vector<double> sampleQuantities(int chapter)
+{
+    const std::vector<pricing::PriceRow>& rows = pricing::priceTable(chapter);
+    std::set<double> xs = {0};
+    if (rows.front().from > 0) {
+        xs.insert(rows.front().from / 2);
+        xs.insert(0.0001);
+    }
+    for (const pricing::PriceRow& row : rows) {
+        xs.insert(row.to ? (row.from + *row.to) / 2 : row.from * 1.5);
+        if (row.to)
+            xs.insert(*row.to);
+    }
+    if (rows.back().to)
+        xs.insert(*rows.back().to * 1.25);
+    std::vector<double> rounded;
+    for (double x : xs)
+        rounded.push_back(std::round(x * 10000) / 10000); // the program writes four decimals
+    return rounded;
+}
+
+// What a chapter frame writes into its cells.
+struct Entries {
+    std::map<QString, double> numbers;
+    std::map<QString, QString> labels;
+};
+
+double selectorValue(const ChapterEntry& e, bool set)
+{
+    switch (e.selector) {
+    case SelectorKind::Val15List:
+        return set ? 40 : 0;
+    case SelectorKind::Val14List:
+        return set ? 1.2 : 1;
+    case SelectorKind::Val13List:
+        return set ? 1.15 : 1;
+    case SelectorKind::NumberEdit:
+        if (e.selectorWrite == SelectorWrite::Hundredth)
+            return set ? 0.2 : 0;
+        if (e.selectorWrite == SelectorWrite::WhenNotEmpty)
+            return set ? 1.25 : 0;
+        return set ? 10 : 0;
+    case SelectorKind::TypeList:
+    case SelectorKind::None:
+        break;
+    }
+    ADD_FAILURE() << "no numeric value for " << e.control.toStdString();
+    return 0;
+}
+
+// Every factor and selector cell of a chapter at rest, or (set) every other
+// factor ticked and each selector at a value that changes the cost.
+Entries chapterEntries(const Chapter& c, bool set)
+{
+    Entries out;
+    int factorIndex = 0;
+    for (const ChapterEntry& e : c.entries) {
+        if (e.cell.isEmpty() || e.kind == EntryKind::Base || out.numbers.count(e.cell) || out.labels.count(e.cell))
+            continue;
+        if (e.selector == SelectorKind::TypeList)
+            out.labels[e.cell] = e.labels.at(set ? 1 : 0);
+        else if (e.kind == EntryKind::Factor)
+            out.numbers[e.cell] = set && factorIndex++ % 2 == 0 ? e.on : 1;
+        else
+            out.numbers[e.cell] = selectorValue(e, set);
+    }
+    return out;
+}
+
+// A generated workbook, read once for all tests of its kind.
+struct Generated {
+    const char* name;
+    QString file;
+    void (*load)(sheet::Workbook&, const QString&);
+};
+
+void loadCalc(sheet::Workbook& wb, const QString& file)
+{
+    LoadCalculationWorkbook(wb, file);
+}
+
+void loadTemplate(sheet::Workbook& wb, const QString& file)
+{
+    sheet::biff::XlsFile().load(file, kTemplatePassword, wb);
+}
+
+class GeneratedWorkbook : public ::testing::TestWithParam<Generated> {
+protected:
+    void SetUp() override
+    {
+        wb_ = std::make_unique<sheet::Workbook>();
+        GetParam().load(*wb_, GetParam().file);
+    }
+
+    // The cost cell after the program's writes and an evaluation under
+    // upward rounding, as the estimate reads it.
+    double cost(const Chapter& c, double x, const Entries& entries)
+    {
+        sheet::Sheet& first = wb_->sheet(0);
+        first.setNumber(c.quantityCell, x);
+        for (const auto& [cell, value] : entries.numbers)
+            first.setNumber(cell, value);
+        for (const auto& [cell, label] : entries.labels)
+            first.setText(cell, label);
+        std::fesetround(FE_UPWARD);
+        wb_->recalculate();
+        const double value = first.number(c.costCell);
+        std::fesetround(FE_TONEAREST);
+        return value;
+    }
+
+    std::unique_ptr<sheet::Workbook> wb_;
+};
+
+TEST_P(GeneratedWorkbook, EveryChapterCostsWhatThePriceMethodGives)
+{
+    int compared = 0;
+    for (const Chapter& c : chapterTables()) {
+        for (bool set : {false, true}) {
+            const Entries entries = chapterEntries(c, set);
+            for (double x : sampleQuantities(c.number)) {
+                const double expected = pricing::chapterCost(c.number, x, entries.numbers, entries.labels);
+                EXPECT_NEAR(cost(c, x, entries), expected, 0.005)
+                    << "chapter " << c.number << ", X = " << x << (set ? ", factors set" : "");
+                ++compared;
+            }
+        }
+        cost(c, 0, chapterEntries(c, false)); // the chapter at rest for the next one
+    }
+    EXPECT_GT(compared, 300);
+}
+
+TEST_P(GeneratedWorkbook, WorkedExamplesOfThePublishedMethod)
+{
+    // Chapter 1 at 3758 m² (a = 3720, b = 2.248), large rooms 0.8, half the floors repeated.
+    const Chapter& c = chapterTable(1);
+    Entries entries = chapterEntries(c, false);
+    entries.numbers[QStringLiteral("E31")] = 0.8;
+    entries.numbers[QStringLiteral("E32")] = 50;
+    EXPECT_NEAR(cost(c, 3758, entries), (3720 + 2.248 * 3758) * 0.8 * 0.75, 0.005);
+    // Modular extinguishing at 3 directions (a = 4302, b = 2505.5).
+    EXPECT_NEAR(cost(chapterTable(4), 3, chapterEntries(chapterTable(4), false)), 4302 + 2505.5 * 3, 0.005);
+    // Sprinkler above 70000 m² is the fixed top price.
+    EXPECT_NEAR(cost(chapterTable(5), 80000, chapterEntries(chapterTable(5), false)), 75404, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, GeneratedWorkbook,
+                         ::testing::Values(Generated{"calc", kCalc, loadCalc},
+                                           Generated{"template", kTemplate, loadTemplate}),
+                         [](const ::testing::TestParamInfo<Generated>& info) { return info.param.name; });
+
+TEST(EstimateTemplate, OpensOnlyWithTheTemplatePassword)
+{
+    sheet::Workbook wb;
+    try {
+        sheet::biff::XlsFile().load(kTemplate, QStringLiteral("123"), wb);
+        FAIL() << "opened with another password";
+    } catch (const sheet::biff::BiffError& e) {
+        EXPECT_EQ(e.kind(), sheet::biff::BiffError::Kind::WrongPassword);
+    }
+    sheet::biff::XlsFile().load(kTemplate, kTemplatePassword, wb);
+    EXPECT_EQ(wb.sheet(0).text(QStringLiteral("B14")), QStringLiteral("Площадь защищаемых помещений"));
+}
+
+TEST(EstimateTemplate, RowsThatDoNotApplyReadAbsent)
+{
+    sheet::Workbook wb;
+    loadTemplate(wb, kTemplate);
+    sheet::Sheet& first = wb.sheet(0);
+    wb.recalculate();
+    EXPECT_EQ(first.text(QStringLiteral("B16")), kAbsent); // a row of the block without content
+    EXPECT_EQ(first.text(QStringLiteral("B31")), kAbsent); // a factor that is off
+    EXPECT_EQ(first.text(QStringLiteral("B67")), QStringLiteral("Тип системы оповещения и управления эвакуацией"));
+    first.setNumber(QStringLiteral("E31"), 0.8);
+    wb.recalculate();
+    EXPECT_EQ(first.text(QStringLiteral("B31")).left(28), QStringLiteral("Помещения большой площади бе"));
+}
+
+} // namespace
