@@ -575,9 +575,17 @@ bool ChapterFrame::eventFilter(QObject* watched, QEvent* event)
         }
         return QFrame::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::MouseButtonPress
-        && (watched == TitleBar || watched == RzTabControl || watched == PanelParametrov))
-        focusNullFocus();
+    if (event->type() == QEvent::MouseButtonPress) {
+        // The tab control's own background, not a click that a panel
+        // passed on (a locked parameter panel, the basis panel).
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const bool onTitle = watched == TitleBar
+            || (watched == RzTabControl && !PanelParametrov->geometry().contains(at)
+                && !PanelOsnovanij->geometry().contains(at));
+        // Filters see a locked panel's clicks too: it takes none.
+        if (onTitle || (watched == PanelParametrov && PanelParametrov->isEnabled()))
+            focusNullFocus();
+    }
     return QFrame::eventFilter(watched, event);
 }
 

@@ -1,0 +1,292 @@
+// The layout file "strres.ini" and the defaults file "autoexec.ini" as the
+// chapter frames read and write them: missing files, gaps in the numbering of
+// list entries, the last entry read, the decimal separator of the moment,
+// keys of caption rows, and a save followed by a load.
+
+#include "ChapterFrameSupport.h"
+#include "ProgramFixture.h"
+#include "chapters/ChapterLayoutFiles.h"
+#include "core/Paths.h"
+#include "platform/format/FormatSettings.h"
+#include "platform/ini/IniFile.h"
+#include "platform/widgets/CalculatorPopup.h"
+#include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBComboBox.h"
+#include "platform/widgets/DBNumberEdit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+using widgets::DBCheckBox;
+using widgets::DBComboBox;
+using widgets::DBNumberEdit;
+
+namespace {
+
+QString layoutFile()
+{
+    return paths().BasesPath + QStringLiteral("strres.ini");
+}
+
+QString defaultsFile()
+{
+    return paths().BasesPath + QStringLiteral("autoexec.ini");
+}
+
+void writeFile(const QString& name, const QString& text)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+void loadStrings()
+{
+    for (int n = 1; n <= 9; ++n)
+        LoadTabStrings(n, ChapterFrameOf(n)->RzTabControl);
+}
+
+void loadDefaults()
+{
+    for (int n = 1; n <= 9; ++n)
+        LoadTabDefaults(n, ChapterFrameOf(n)->RzTabControl);
+}
+
+void saveDefaults()
+{
+    for (int n = 1; n <= 9; ++n)
+        SaveTabDefaults(n, ChapterFrameOf(n)->RzTabControl);
+}
+
+template <typename T>
+T* mainControl(const QString& name)
+{
+    return qobject_cast<T*>(ProgramFixture::mainControl(name));
+}
+
+QVariant quantity(int n)
+{
+    return DM->FieldVal.fieldByName(QStringLiteral("FieldVal%1").arg(n)).value();
+}
+
+bool switchedOn(int n)
+{
+    return DM->TCh.fieldByName(QStringLiteral("En%1").arg(n)).asBoolean();
+}
+
+} // namespace
+
+class ChapterLayoutFilesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProgramFixture> program;
+    format::Settings savedFormat;
+
+private slots:
+    void init()
+    {
+        savedFormat = format::settings();
+        format::settings().decimalSeparator = u',';
+        program = std::make_unique<ProgramFixture>();
+        for (int c = 1; c <= 9; ++c) {
+            ProgramFixture::mainControl(QStringLiteral("Tab%1Field").arg(c));
+            ProgramFixture::mainControl(QStringLiteral("ACheck%1").arg(c));
+        }
+    }
+
+    void cleanup()
+    {
+        program.reset();
+        format::settings() = savedFormat;
+    }
+
+    void startUpLoadsTheInstalledCaptionsAndLocksThePanels()
+    {
+        QCOMPARE(controlOf<QCheckBox>(1, QStringLiteral("Tab1_Ch1"))->text(),
+                 QStringLiteral("Помещения большой площади без внутренних перегородок "
+                                "(склады, производственные и торговые залы)"));
+        QCOMPARE(controlOf<QLabel>(3, QStringLiteral("Tab3_Ch1"))->text(), QStringLiteral(" Проектирование УОС с"));
+        QCOMPARE(controlOf<QLabel>(1, QStringLiteral("Tab1_txt7"))->text(), QStringLiteral(" МРР, табл. 4.1, п.1"));
+        QCOMPARE(controlOf<DBComboBox>(6, QStringLiteral("Tab6_Sel3"))->keys(),
+                 (QStringList{"1", "1,15", "1,2", "1,3"}));
+        for (int n = 1; n <= 9; ++n)
+            QVERIFY(!ChapterFrameOf(n)->PanelParametrov->isEnabled());
+    }
+
+    void withoutTheLayoutFileEveryCaptionReadsDashesAndListsAreEmpty()
+    {
+        QVERIFY(QFile::remove(layoutFile()));
+        loadStrings();
+        for (int n = 1; n <= 9; ++n) {
+            const chapters::Chapter& c = chapters::chapterTable(n);
+            for (int k = 1; k <= c.rowCount; ++k) {
+                QCOMPARE(controlOf<QLabel>(n, chapters::basisLineName(n, k))->text(), QStringLiteral(" ---"));
+                QWidget* row = controlOf<QWidget>(n, chapters::rowName(n, k));
+                if (auto* box = qobject_cast<QCheckBox*>(row))
+                    QCOMPARE(box->text(), QStringLiteral("---"));
+                else
+                    QCOMPARE(qobject_cast<QLabel*>(row)->text(), QStringLiteral(" ---"));
+            }
+            for (DBComboBox* list : ChapterFrameOf(n)->findChildren<DBComboBox*>()) {
+                QVERIFY(list->items().isEmpty());
+                QVERIFY(list->keys().isEmpty());
+            }
+        }
+    }
+
+    void listEntriesSkipGapsAndEmptyTextsAndEndAtAHundred()
+    {
+        QString text = QStringLiteral("[tab1]\n"
+                                      "TAB1_TXT1=Основа\n"
+                                      "Tab1_Ch1=Фактор\n"
+                                      "Tab1_Ch2=Подпись\n"
+                                      "Tab1_Sel1:1=первый\nTab1_Sel1:K1=10\n"
+                                      "Tab1_Sel1:2=\nTab1_Sel1:K2=20\n"
+                                      "Tab1_Sel1:3=третий\nTab1_Sel1:K3=30\n"
+                                      "Tab1_Sel1:5=пятый\n"
+                                      "Tab1_Sel1:100=сотый\nTab1_Sel1:K100=100\n"
+                                      "Tab1_Sel1:101=лишний\nTab1_Sel1:K101=101\n");
+        writeFile(layoutFile(), text);
+        LoadTabStrings(1, ChapterFrameOf(1)->RzTabControl);
+        QCOMPARE(controlOf<QLabel>(1, QStringLiteral("Tab1_txt1"))->text(), QStringLiteral(" Основа"));
+        QCOMPARE(controlOf<QCheckBox>(1, QStringLiteral("Tab1_Ch1"))->text(), QStringLiteral("Фактор"));
+        QCOMPARE(controlOf<QLabel>(1, QStringLiteral("Tab1_Ch2"))->text(), QStringLiteral(" Подпись"));
+        QCOMPARE(controlOf<QCheckBox>(1, QStringLiteral("Tab1_Ch3"))->text(), QStringLiteral("---"));
+        auto* list = controlOf<DBComboBox>(1, QStringLiteral("Tab1_Sel1"));
+        QCOMPARE(list->items(), (QStringList{"первый", "третий", "пятый", "сотый"}));
+        QCOMPARE(list->keys(), (QStringList{"10", "30", "", "100"}));
+        // A list without entries is emptied; number edits keep what they have.
+        QVERIFY(controlOf<DBComboBox>(1, QStringLiteral("Tab1_Sel2"))->items().isEmpty());
+    }
+
+    void withoutTheDefaultsFileEverythingStartsOffAndAtZero()
+    {
+        shownFrame(1);
+        clickBox(controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch6")));
+        mainControl<DBNumberEdit>(QStringLiteral("Tab1Field"))->setValue(500);
+        mainControl<DBCheckBox>(QStringLiteral("ACheck1"))->setChecked(true);
+        setCell(QStringLiteral("D14"), 7);
+        QFile::remove(defaultsFile());
+        loadDefaults();
+        QVERIFY(!controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch6"))->isChecked());
+        QCOMPARE(fieldValue(1, QStringLiteral("Ch6")).toBool(), false);
+        for (int n = 1; n <= 9; ++n) {
+            for (const chapters::ChapterEntry& e : chapters::chapterTable(n).entries) {
+                if (e.kind == chapters::EntryKind::Factor)
+                    QVERIFY2(!fieldValue(n, e.field).toBool(), qPrintable(e.control));
+                if (e.kind == chapters::EntryKind::Selector)
+                    QCOMPARE(fieldValue(n, e.field).toDouble(), 0.0);
+            }
+            QCOMPARE(quantity(n).toDouble(), 0.0);
+            QVERIFY(!switchedOn(n));
+        }
+        // Posted and written into the workbook.
+        QCOMPARE(DM->FieldVal.state(), db::State::Browse);
+        QCOMPARE(DM->Ch1.state(), db::State::Browse);
+        QCOMPARE(cell(QStringLiteral("D14")), 0.0);
+    }
+
+    void numbersFollowTheDecimalSeparatorOfTheMoment()
+    {
+        writeFile(defaultsFile(), QStringLiteral("[TAB1]\nTab1_Sel2:0=1.15\n[TAB3]\nTab3_Sel4:0=1,25\n"
+                                                 "[MAIN]\nTab1Field=12,5\n"));
+        loadDefaults();
+        QCOMPARE(fieldValue(1, QStringLiteral("Val14")).toDouble(), 0.0); // not a number with ","
+        QCOMPARE(fieldValue(3, QStringLiteral("Val1")).toDouble(), 1.25);
+        QCOMPARE(quantity(1).toDouble(), 12.5);
+        format::settings().decimalSeparator = u'.';
+        loadDefaults();
+        QCOMPARE(fieldValue(1, QStringLiteral("Val14")).toDouble(), 1.15);
+        QCOMPARE(fieldValue(3, QStringLiteral("Val1")).toDouble(), 0.0);
+    }
+
+    void captionRowsTakeNoDefaults()
+    {
+        writeFile(defaultsFile(), QStringLiteral("[TAB1]\nTab1_Ch2=1\nTab1_Ch15=1\nTab1_Ch1=1\n"));
+        loadDefaults();
+        QCOMPARE(controlOf<QLabel>(1, QStringLiteral("Tab1_Ch2"))->text(),
+                 QStringLiteral(" Повторяющиеся (типовые) этажи и помещения"));
+        QCOMPARE(fieldValue(1, QStringLiteral("Ch2")).toBool(), false);
+        QCOMPARE(fieldValue(1, QStringLiteral("Ch15")).toBool(), false);
+        QCOMPARE(fieldValue(1, QStringLiteral("Ch1")).toBool(), true);
+    }
+
+    void theInstalledDefaultsGiveTheExpectedNewProject()
+    {
+        loadDefaults();
+        QCOMPARE(fieldValue(8, QStringLiteral("Ch2")).toBool(), true);
+        QCOMPARE(fieldValue(1, QStringLiteral("Val14")).toDouble(), 1.0);
+        QCOMPARE(fieldValue(6, QStringLiteral("Val13")).toDouble(), 1.0);
+        QCOMPARE(controlOf<DBComboBox>(2, QStringLiteral("Tab2_Sel1"))->itemIndex(), 0);
+        QCOMPARE(controlOf<DBComboBox>(3, QStringLiteral("Tab3_Sel1"))->itemIndex(), 0);
+        QVERIFY(switchedOn(1) && switchedOn(2) && !switchedOn(3));
+        QCOMPARE(cellText(QStringLiteral("D67")), QStringLiteral("СОУЭ 1-го типа ="));
+        QCOMPARE(cell(QStringLiteral("E287")), 1.0);
+    }
+
+    void saveThenLoadGivesTheSameChaptersBack()
+    {
+        writeFile(defaultsFile(), QStringLiteral("; kept\n[TAB1]\nTab1_Ch99=1\n"));
+        for (int n : {1, 2, 8})
+            shownFrame(n);
+        clickBox(controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch4")));
+        clickBox(controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch17")));
+        auto* kind = controlOf<DBComboBox>(1, QStringLiteral("Tab1_Sel2"));
+        kind->setItemIndex(kind->keys().indexOf(QStringLiteral("1,15")));
+        controlOf<DBNumberEdit>(2, QStringLiteral("Tab2_Sel8"))->setValue(35);
+        clickBox(controlOf<DBCheckBox>(8, QStringLiteral("Ch3").prepend(QStringLiteral("Tab8_"))));
+        setField(3, QStringLiteral("Val1"), QVariant()); // null is saved as 0
+        mainControl<DBNumberEdit>(QStringLiteral("Tab5Field"))->setValue(1234.5);
+        mainControl<DBCheckBox>(QStringLiteral("ACheck5"))->setChecked(true);
+        DM->ApplyChanges(false);
+        saveDefaults();
+
+        const ini::IniFile file(defaultsFile());
+        QCOMPARE(file.readString(QStringLiteral("TAB1"), QStringLiteral("Tab1_Sel2:0"), {}), QStringLiteral("1,15"));
+        QCOMPARE(file.readString(QStringLiteral("TAB2"), QStringLiteral("Tab2_Sel8:0"), {}), QStringLiteral("35"));
+        QCOMPARE(file.readString(QStringLiteral("TAB3"), QStringLiteral("Tab3_Sel4:0"), {}), QStringLiteral("0"));
+        QCOMPARE(file.readString(QStringLiteral("TAB1"), QStringLiteral("Tab1_Ch4"), {}), QStringLiteral("1"));
+        QCOMPARE(file.readString(QStringLiteral("TAB1"), QStringLiteral("Tab1_Ch5"), {}), QStringLiteral("0"));
+        QVERIFY(!file.valueExists(QStringLiteral("TAB1"), QStringLiteral("Tab1_Ch2"))); // a caption row
+        QCOMPARE(file.readString(QStringLiteral("MAIN"), QStringLiteral("Tab5Field"), {}), QStringLiteral("1234,5"));
+        QCOMPARE(file.readString(QStringLiteral("MAIN"), QStringLiteral("Tab5Enabled"), {}), QStringLiteral("1"));
+        QVERIFY(file.valueExists(QStringLiteral("TAB1"), QStringLiteral("Tab1_Ch99"))); // never deleted
+
+        // A new project of the same program takes them back.
+        program->openEmptyProject();
+        QVERIFY(!controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch4"))->isChecked());
+        loadDefaults();
+        QVERIFY(controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch4"))->isChecked());
+        QVERIFY(controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch17"))->isChecked());
+        QVERIFY(!controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch5"))->isChecked());
+        QCOMPARE(fieldValue(1, QStringLiteral("Val14")).toDouble(), 1.15);
+        QCOMPARE(fieldValue(2, QStringLiteral("Val2")).toDouble(), 35.0);
+        QCOMPARE(fieldValue(3, QStringLiteral("Val1")).toDouble(), 0.0);
+        QCOMPARE(fieldValue(8, QStringLiteral("Ch3")).toBool(), true);
+        QCOMPARE(fieldValue(8, QStringLiteral("Ch2")).toBool(), false);
+        QCOMPARE(quantity(5).toDouble(), 1234.5);
+        QVERIFY(switchedOn(5));
+        QCOMPARE(cell(QStringLiteral("E34")), 1.15);
+        QCOMPARE(cell(QStringLiteral("E74")), 0.35);
+        QCOMPARE(cell(QStringLiteral("E287")), 1.5);
+        QCOMPARE(cell(QStringLiteral("D139")), 1234.5);
+    }
+
+    void saveFailsLoudlyWhenTheFileCannotBeWritten()
+    {
+        QFile::remove(defaultsFile());
+        QVERIFY(QDir().mkpath(defaultsFile())); // a folder in its place
+        bool raised = false;
+        try {
+            SaveTabDefaults(1, ChapterFrameOf(1)->RzTabControl);
+        } catch (const ini::WriteError&) {
+            raised = true;
+        }
+        QVERIFY(raised);
+    }
+};
+
+QTEST_MAIN(ChapterLayoutFilesTest)
+#include "ChapterLayoutFiles_test.moc"
