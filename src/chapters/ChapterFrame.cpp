@@ -14,12 +14,14 @@
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <algorithm>
@@ -537,8 +539,12 @@ void ChapterFrame::placeSelector(const Row& row, int top, int width)
     // other at the row's left edge.
     const int left = e.placement == Placement::Leading ? leadingLeft(row, rowRect.left()) : rowRect.left();
     row.selector->setGeometry(left, top, width, height);
-    if (auto* list = qobject_cast<widgets::DBComboBox*>(row.selector))
+    if (auto* list = qobject_cast<widgets::DBComboBox*>(row.selector)) {
         showTextStart(*list);
+        // An open list is as wide as its widest item, even past its box.
+        QAbstractItemView* items = list->comboBox()->view();
+        items->setMinimumWidth(items->sizeHintForColumn(0) + items->verticalScrollBar()->sizeHint().width());
+    }
 }
 
 // ---- clicks, hover and hints
