@@ -76,6 +76,11 @@ struct Matrix {
 // resolved: the cell's value, the constant, or the step to jump to.
 struct NumericStep {
     OpCode op;
+    // Comparisons only: the right operand is `number` rather than the
+    // stack's top, and the result jumps to `target` when false rather than
+    // being pushed (a fused "IF(x > 0, ...").
+    bool constantRight = false;
+    bool jumpIfFalse = false;
     std::int32_t target = 0;
     const Value* cell = nullptr;
     double number = 0.0;
