@@ -47,42 +47,6 @@ bool arithmetic(OpCode op, double x, double y, double& r)
     return std::isfinite(r);
 }
 
-OpCode plainOperator(OpCode op)
-{
-    switch (op) {
-    case OpCode::AddCell:
-        return OpCode::Add;
-    case OpCode::SubCell:
-        return OpCode::Sub;
-    case OpCode::MulCell:
-        return OpCode::Mul;
-    case OpCode::DivCell:
-        return OpCode::Div;
-    default:
-        return op;
-    }
-}
-
-// A comparison of two numbers, equal within 15 significant digits.
-inline bool compareNumbers(OpCode op, double x, double y)
-{
-    const int c = approxEqual(x, y) ? 0 : (x < y ? -1 : 1);
-    switch (op) {
-    case OpCode::Lt:
-        return c < 0;
-    case OpCode::Le:
-        return c <= 0;
-    case OpCode::Eq:
-        return c == 0;
-    case OpCode::Ge:
-        return c >= 0;
-    case OpCode::Gt:
-        return c > 0;
-    default:
-        return c != 0;
-    }
-}
-
 } // namespace
 
 Evaluator::Evaluator(const CellGrid& book)
@@ -197,7 +161,7 @@ Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
             Operand& b = st[sp];
             b.kind = Operand::Kind::Value;
             b.value = v;
-            binary(Instr{plainOperator(in.op), false, 0, 0}, a, b);
+            binary(Instr{plainForm(in.op), false, 0, 0}, a, b);
             break;
         }
         case OpCode::Lt:

@@ -1,6 +1,7 @@
 #include "platform/sheet/calc/NumericCode.h"
 
 #include "platform/sheet/calc/Coercion.h"
+#include "platform/sheet/calc/Operators.h"
 
 #include <cmath>
 
@@ -11,25 +12,6 @@ namespace {
 bool isComparison(OpCode op)
 {
     return op >= OpCode::Lt && op <= OpCode::Ne;
-}
-
-bool compare(OpCode op, double x, double y)
-{
-    const int c = approxEqual(x, y) ? 0 : (x < y ? -1 : 1);
-    switch (op) {
-    case OpCode::Lt:
-        return c < 0;
-    case OpCode::Le:
-        return c <= 0;
-    case OpCode::Eq:
-        return c == 0;
-    case OpCode::Ge:
-        return c >= 0;
-    case OpCode::Gt:
-        return c > 0;
-    default:
-        return c != 0;
-    }
 }
 
 // A cell counts only while it holds a number or nothing.
@@ -163,7 +145,7 @@ bool runNumericCode(const Program& program, std::vector<double>& stack, double& 
         case OpCode::Gt:
         case OpCode::Ne: {
             const double right = s->constantRight ? s->number : *top--;
-            const bool holds = compare(s->op, *top, right);
+            const bool holds = compareNumbers(s->op, *top, right);
             if (s->jumpIfFalse) {
                 --top;
                 if (!holds)

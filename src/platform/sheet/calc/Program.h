@@ -56,6 +56,22 @@ enum class OpCode : std::uint8_t {
     JumpIfNotError, // to a when the top is not an error, else pops it
 };
 
+// The form of Add, Sub, Mul and Div that reads its right operand from a
+// cell, and back; other operators stay as they are.
+inline OpCode cellForm(OpCode op)
+{
+    return op >= OpCode::Add && op <= OpCode::Div
+        ? static_cast<OpCode>(static_cast<int>(op) - static_cast<int>(OpCode::Add) + static_cast<int>(OpCode::AddCell))
+        : op;
+}
+
+inline OpCode plainForm(OpCode op)
+{
+    return op >= OpCode::AddCell && op <= OpCode::DivCell
+        ? static_cast<OpCode>(static_cast<int>(op) - static_cast<int>(OpCode::AddCell) + static_cast<int>(OpCode::Add))
+        : op;
+}
+
 struct Instr {
     OpCode op;
     bool arrayMode = false; // operators work element by element on arrays and ranges

@@ -65,6 +65,7 @@ public:
 
     // ---- writing values (constants replace a formula)
     void setValue(CellAddress address, const Value& value);
+    void setValue(const QString& a1, const Value& value);
     void setNumber(int col, int row, double value); // NaN and infinities store #NUM!
     void setNumber(const QString& a1, double value);
     void setText(int col, int row, const QString& value);
@@ -94,6 +95,8 @@ public:
     void setXf(CellAddress address, std::uint16_t xf);
     // Sets the cell's style to one with this number format code.
     void setNumberFormat(CellAddress address, const QString& code);
+    // The number format code of the cell's style ("General" for a missing cell).
+    QString numberFormat(CellAddress address) const;
 
     // ---- rows and columns
     bool isRowHidden(int row) const;
