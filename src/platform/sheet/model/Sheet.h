@@ -43,8 +43,9 @@ public:
 
     Workbook& workbook() const { return *workbook_; }
     const QString& name() const { return name_; }
-    // Renames the sheet; throws SheetError for an empty name or one another
-    // sheet has (names compare without regard to case).
+    // Renames the sheet; throws SheetError for a name another sheet has
+    // (names compare without regard to case) or one Excel refuses (empty,
+    // longer than 31 characters, or with any of []:*?/\).
     void setName(const QString& name);
     // The position of the sheet in its workbook.
     int index() const;
