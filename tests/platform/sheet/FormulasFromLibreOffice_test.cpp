@@ -3,7 +3,7 @@
 // record_expected.py beside it; a few cases carry Excel's documented value
 // where Calc differs, and say so in the file).
 
-#include "platform/format/FormatSettings.h"
+#include "FormatScope.h"
 #include "platform/sheet/formula/FormulaError.h"
 #include "platform/sheet/model/Workbook.h"
 
@@ -42,18 +42,10 @@ struct Expected {
     QString value;
 };
 
+// LibreOffice recorded with its en-US separators.
 class FormulasFromLibreOffice : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = format::settings();
-        format::settings().decimalSeparator = u'.';
-        format::settings().thousandSeparator = u',';
-    }
-    void TearDown() override { format::settings() = saved_; }
-
 private:
-    format::Settings saved_;
+    FormatScope format_{u'.', u','};
 };
 
 void enterInput(Workbook& book, const QString& ref, const QString& literal)

@@ -1,4 +1,4 @@
-#include "platform/format/FormatSettings.h"
+#include "FormatScope.h"
 #include "platform/sheet/formula/FormulaError.h"
 #include "platform/sheet/formula/Parser.h"
 #include "platform/sheet/formula/Printer.h"
@@ -93,8 +93,7 @@ TEST(Parser, BuildsTreesWithExcelPrecedence)
 
 TEST(Parser, ReadsLocalNotation)
 {
-    const format::Settings saved = format::settings();
-    format::settings().decimalSeparator = u',';
+    FormatScope scope(u',', u' ');
     EXPECT_EQ(parseFormula("1,5", Notation::Local), Node::makeNumber(1.5));
     EXPECT_EQ(parseFormula("20%", Notation::Local), Node::makeUnary(UnaryOp::Percent, Node::makeNumber(20)));
     EXPECT_EQ(printFormula(parseFormula("SUM(1,5;2)", Notation::Local), Notation::Invariant), QStringLiteral("SUM(1.5,2)"));
@@ -103,7 +102,6 @@ TEST(Parser, ReadsLocalNotation)
     format::settings().decimalSeparator = u'.';
     EXPECT_EQ(parseFormula("1.5", Notation::Local), Node::makeNumber(1.5));
     EXPECT_EQ(printFormula(parseFormula("SUM(1.5,2)", Notation::Local)), QStringLiteral("SUM(1.5,2)"));
-    format::settings() = saved;
 }
 
 struct BadText {

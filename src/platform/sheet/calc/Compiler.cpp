@@ -243,34 +243,53 @@ private:
             add(OpCode::Percent, 0, 0, mode == Mode::Array);
     }
 
+    static bool isReferenceOperator(BinaryOp op)
+    {
+        return op == BinaryOp::Range || op == BinaryOp::Intersect || op == BinaryOp::Union;
+    }
+
     void binary(const Node& n, Mode mode)
     {
         if (n.children.size() != 2) {
             pushError(ErrorCode::Value);
             return;
         }
-        const OpCode op = binaryOpCode(n.binary);
-        const bool referenceOp = op == OpCode::Range || op == OpCode::Intersect || op == OpCode::Union;
-        const Mode operandMode = referenceOp ? Mode::Ref : (mode == Mode::Array ? Mode::Array : Mode::Value);
-        node(n.children[0], operandMode);
-        node(n.children[1], operandMode);
-        push(-1);
-        // Arithmetic with a cell on the right reads the cell itself: one
-        // step instead of two for the most common shape of formula.
-        if (mode != Mode::Array && !p_.code.empty() && p_.code.back().op == OpCode::LoadCell) {
-            const OpCode fused = op == OpCode::Add ? OpCode::AddCell
-                : op == OpCode::Sub                ? OpCode::SubCell
-                : op == OpCode::Mul                ? OpCode::MulCell
-                : op == OpCode::Div                ? OpCode::DivCell
-                                                   : op;
-            if (fused != op) {
-                p_.code.back().op = fused;
-                return;
-            }
+        if (isReferenceOperator(n.binary)) {
+            node(n.children[0], Mode::Ref);
+            node(n.children[1], Mode::Ref);
+            push(-1);
+            add(binaryOpCode(n.binary));
+            if (mode == Mode::Value)
+                add(OpCode::Deref);
+            return;
         }
-        add(op, 0, 0, mode == Mode::Array);
-        if (referenceOp && mode == Mode::Value)
-            add(OpCode::Deref);
+        // A chain nested on the left (1+2+3+...) is walked in a loop, so the
+        // longest formula text compiles without deep recursion.
+        std::vector<const Node*> spine;
+        const Node* leftmost = &n;
+        while (leftmost->kind == NodeKind::Binary && leftmost->children.size() == 2
+               && !isReferenceOperator(leftmost->binary)) {
+            spine.push_back(leftmost);
+            leftmost = &leftmost->children[0];
+        }
+        const Mode operandMode = mode == Mode::Array ? Mode::Array : Mode::Value;
+        node(*leftmost, operandMode);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            node((*it)->children[1], operandMode);
+            push(-1);
+            arithmeticOperator(binaryOpCode((*it)->binary), mode == Mode::Array);
+        }
+    }
+
+    // Arithmetic with a cell on the right reads the cell itself: one step
+    // instead of two for the most common shape of formula.
+    void arithmeticOperator(OpCode op, bool arrayMode)
+    {
+        if (!arrayMode && !p_.code.empty() && p_.code.back().op == OpCode::LoadCell && cellForm(op) != op) {
+            p_.code.back().op = cellForm(op);
+            return;
+        }
+        add(op, 0, 0, arrayMode);
     }
 
     void function(const Node& n, Mode mode)

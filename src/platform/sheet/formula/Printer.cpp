@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace sheet::formula {
 
@@ -176,11 +177,20 @@ public:
             return operand;
         }
         case NodeKind::Binary: {
-            const QString left = n.children.size() > 0 ? print(n.children[0]) : QString();
-            const QString right = n.children.size() > 1 ? print(n.children[1]) : QString();
-            const QString op = n.binary == BinaryOp::Union ? QString(sep_.argument)
-                                                           : QString::fromUtf16(binaryText(n.binary));
-            return left + op + right;
+            // A chain nested on the left (1+2+3+...) is printed in a loop.
+            std::vector<const Node*> spine;
+            const Node* leftmost = &n;
+            while (leftmost->kind == NodeKind::Binary && leftmost->children.size() == 2) {
+                spine.push_back(leftmost);
+                leftmost = &leftmost->children[0];
+            }
+            QString out = print(*leftmost);
+            for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+                const BinaryOp op = (*it)->binary;
+                out += op == BinaryOp::Union ? QString(sep_.argument) : QString::fromUtf16(binaryText(op));
+                out += print((*it)->children[1]);
+            }
+            return out;
         }
         case NodeKind::Paren:
             return u'(' + (n.children.empty() ? QString() : print(n.children[0])) + u')';

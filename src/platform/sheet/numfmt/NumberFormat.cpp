@@ -484,6 +484,8 @@ QString NumberFormat::formatNumber(double value, bool date1904) const
     const Section& sec = parsed_->pick(value, ownSign);
     if (sec.dateTime)
         return renderDateTime(sec, value, date1904);
+    if (!sec.hasNumber && !sec.general && sec.text)
+        return generalText(value); // "@" shows numbers as General does
     double shown = ownSign ? std::fabs(value) : value;
     for (int k = 0; k < sec.percents; ++k)
         shown *= 100.0;
