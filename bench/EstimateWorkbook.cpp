@@ -9,6 +9,7 @@ using sheet::Workbook;
 using sheet::formula::Notation;
 
 constexpr int kFactors = 15;
+constexpr int kReadFactors = 5; // factors that a formula of their own reads
 constexpr int kBlockRows = 33;
 constexpr int kPriceRows = 20;
 
@@ -20,8 +21,9 @@ QString a1(const char* col, int row)
 } // namespace
 
 // Nine chapter blocks of 33 rows: a quantity, a base price looked up in a
-// 20-row price table by the quantity and interpolated, 15 factor cells each
-// with a formula that reads it, the factors' product and the cost.
+// 20-row price table by the quantity and interpolated, 15 factor cells (five
+// of them read through a formula of their own), the factors' product and the
+// cost: 126 formulas.
 void buildEstimateWorkbook(Workbook& book)
 {
     Sheet& calc = book.addSheet(QStringLiteral("Calc"));
@@ -48,9 +50,9 @@ void buildEstimateWorkbook(Workbook& book)
             const int row = top + 2 + f;
             calc.setText(a1("B", row), QStringLiteral("Коэффициент %1").arg(f + 1));
             calc.setNumber(a1("E", row), 1.0);
-            if (f < 10)
+            if (f < kReadFactors)
                 calc.setFormula(a1("F", row), QStringLiteral("=IF(E%1>0,E%1,1)").arg(row), Notation::Invariant);
-            product += (f ? QStringLiteral("*") : QString()) + (f < 10 ? a1("F", row) : a1("E", row));
+            product += (f ? QStringLiteral("*") : QString()) + (f < kReadFactors ? a1("F", row) : a1("E", row));
         }
         const int productRow = top + 2 + kFactors;
         calc.setFormula(a1("F", productRow), product, Notation::Invariant);

@@ -11,8 +11,8 @@ namespace bench {
 // A workbook of the calculation workbook's size and shape: nine chapter
 // blocks of 33 rows on the first sheet, each with a quantity, a base price
 // looked up by the quantity in a 20-row price table on the second sheet and
-// interpolated, 15 factor cells with formulas reading them, the factors'
-// product and the rounded cost. Precision as displayed is on.
+// interpolated, 15 factor cells (five read through formulas), the factors'
+// product and the rounded cost; 126 formulas. Precision as displayed is on.
 void buildEstimateWorkbook(sheet::Workbook& book);
 
 // The A1 references of the 20 factor cells a click cycle writes.

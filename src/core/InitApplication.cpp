@@ -7,9 +7,9 @@
 #include "core/Paths.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
-#include "platform/sheet/biff/XlsFile.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sheet/biff/XlsFile.h"
 
 #include <QApplication>
 #include <QDir>

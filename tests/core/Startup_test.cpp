@@ -1,3 +1,4 @@
+#include "StartedProgram.h"
 #include "core/InitApplication.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
@@ -15,7 +16,6 @@
 #include "platform/widgets/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
-#include "StartedProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,34 +88,32 @@ private Q_SLOTS:
         QCOMPARE(reason, QString()); // reported once, by the box above
     }
 
-    void missingCustomersDatabaseIsReportedAndSkipsTheHints()
+    void missingReferenceDatabaseIsReportedAndSkipsTheLaterOnes_data()
     {
-        TempDir dir;
-        copyInstalledBases(dir);
-        QFile::remove(dir.file(QStringLiteral("DB/agents.mdb")));
-        TPreloadForm preload;
-        ModalAnswer ok(QMessageBox::Ok);
-        CreateInstancesAndInit(preload, dir.path(), {});
-        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить справочники, файл ") + paths().AgentsDatabaseFile
-                                + QStringLiteral(" отсутствует!"));
-        QVERIFY(DM->CORE.isConnected());
-        QVERIFY(!USER_DATA->HINTS.isActive());
-        ReleaseInstances();
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message"); // %1: the customers database file
+        QTest::addColumn<bool>("customersConnected");
+        QTest::newRow("customers") << "DB/agents.mdb" << "Невозможно подключить справочники, файл %1 отсутствует!"
+                                   << false;
+        QTest::newRow("hints") << "DB/hints.mdb" << "Невозможно подключить справочники, файл отсутствует!" << true;
     }
 
-    void missingHintsDatabaseIsReportedAfterTheOthersAreConnected()
+    void missingReferenceDatabaseIsReportedAndSkipsTheLaterOnes()
     {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(bool, customersConnected);
         TempDir dir;
         copyInstalledBases(dir);
-        QFile::remove(dir.file(QStringLiteral("DB/hints.mdb")));
+        QFile::remove(dir.file(file));
         TPreloadForm preload;
         ModalAnswer ok(QMessageBox::Ok);
         CreateInstancesAndInit(preload, dir.path(), {});
-        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить справочники, файл отсутствует!"));
+        QCOMPARE(ok.text(), message.arg(paths().AgentsDatabaseFile));
         QCOMPARE(ok.icon(), QMessageBox::Critical);
         QVERIFY(DM->CORE.isConnected());
-        QVERIFY(USER_DATA->AGENTS.isActive());
-        QVERIFY(USER_DATA->SQLCmd.isActive());
+        QCOMPARE(USER_DATA->AGENTS.isActive(), customersConnected);
+        QCOMPARE(USER_DATA->SQLCmd.isActive(), customersConnected);
         QVERIFY(!USER_DATA->HINTS.isActive());
         QVERIFY(!DM->CalcDisabled);
         ReleaseInstances();

@@ -35,6 +35,8 @@ TEST(Workbook, AddressesCellsByReferenceAndByColumnAndRow)
     Sheet& s = book.addSheet(QStringLiteral("Лист1"));
     s.setNumber(QStringLiteral("D14"), 2.5);
     s.setText(1, 12, QStringLiteral("Отсутствует"));
+    s.setValue(QStringLiteral("E31"), Value::fromNumber(0.8));
+    EXPECT_EQ(s.number(4, 30), 0.8);
     EXPECT_EQ(s.number(3, 13), 2.5);
     EXPECT_EQ(s.text(QStringLiteral("B13")), QStringLiteral("Отсутствует"));
     EXPECT_EQ(s.value(3, 13), Value::fromNumber(2.5));
@@ -131,7 +133,8 @@ TEST(Workbook, ShowsCellTextsThroughTheirNumberFormats)
     EXPECT_EQ(s.text(0, 0), QStringLiteral("1 234,57"));
     EXPECT_EQ(s.text(0, 1), QStringLiteral("123,5%"));
     EXPECT_EQ(s.text(0, 2), QStringLiteral("Итого: 1234,567"));
-    EXPECT_EQ(book.styles().formatCode(s.xf({0, 0})), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(s.numberFormat({0, 0}), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(s.numberFormat({5, 5}), QStringLiteral("General"));
 }
 
 TEST(Workbook, ShowsAFormulasCachedResultUntilRecalculated)

@@ -285,16 +285,9 @@ private:
     // instead of two for the most common shape of formula.
     void arithmeticOperator(OpCode op, bool arrayMode)
     {
-        if (!arrayMode && !p_.code.empty() && p_.code.back().op == OpCode::LoadCell) {
-            const OpCode fused = op == OpCode::Add ? OpCode::AddCell
-                : op == OpCode::Sub                ? OpCode::SubCell
-                : op == OpCode::Mul                ? OpCode::MulCell
-                : op == OpCode::Div                ? OpCode::DivCell
-                                                   : op;
-            if (fused != op) {
-                p_.code.back().op = fused;
-                return;
-            }
+        if (!arrayMode && !p_.code.empty() && p_.code.back().op == OpCode::LoadCell && cellForm(op) != op) {
+            p_.code.back().op = cellForm(op);
+            return;
         }
         add(op, 0, 0, arrayMode);
     }

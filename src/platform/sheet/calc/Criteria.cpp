@@ -1,6 +1,7 @@
 #include "platform/sheet/calc/Criteria.h"
 
 #include "platform/sheet/calc/Coercion.h"
+#include "platform/sheet/calc/Operators.h"
 
 #include <QString>
 
@@ -17,8 +18,9 @@ Criterion::Criterion(const Value& criterion)
     QStringView t(criterion.text());
     static const struct {
         const char16_t* text;
-        Op op;
-    } prefixes[] = {{u"<=", Op::Le}, {u">=", Op::Ge}, {u"<>", Op::Ne}, {u"<", Op::Lt}, {u">", Op::Gt}, {u"=", Op::Eq}};
+        OpCode op;
+    } prefixes[] = {{u"<=", OpCode::Le}, {u">=", OpCode::Ge}, {u"<>", OpCode::Ne},
+                    {u"<", OpCode::Lt},  {u">", OpCode::Gt},  {u"=", OpCode::Eq}};
     bool hasOperator = false;
     for (const auto& p : prefixes) {
         if (t.startsWith(QStringView(p.text))) {
@@ -44,7 +46,7 @@ Criterion::Criterion(const Value& criterion)
         operand_ = Value::fromError(*e);
     else {
         operand_ = Value::fromText(rest);
-        wildcard_ = (op_ == Op::Eq || op_ == Op::Ne) && hasWildcards(rest);
+        wildcard_ = (op_ == OpCode::Eq || op_ == OpCode::Ne) && hasWildcards(rest);
     }
 }
 
@@ -63,30 +65,14 @@ bool Criterion::equals(const Value& cell) const
 
 bool Criterion::matches(const Value& cell) const
 {
-    switch (op_) {
-    case Op::Eq:
+    if (op_ == OpCode::Eq)
         return equals(cell);
-    case Op::Ne:
+    if (op_ == OpCode::Ne)
         return !equals(cell);
-    default:
-        break;
-    }
     // Ordering compares only values of the operand's kind.
     if (cell.type() != operand_.type() || cell.isError() || operand_.isEmpty())
         return false;
-    const int c = compareValues(cell, operand_);
-    switch (op_) {
-    case Op::Lt:
-        return c < 0;
-    case Op::Le:
-        return c <= 0;
-    case Op::Gt:
-        return c > 0;
-    case Op::Ge:
-        return c >= 0;
-    default:
-        return false;
-    }
+    return orderSatisfies(op_, compareValues(cell, operand_));
 }
 
 bool hasWildcards(QStringView pattern)

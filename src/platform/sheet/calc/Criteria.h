@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sheet/calc/Program.h"
 #include "platform/sheet/model/Value.h"
 
 #include <QStringView>
@@ -16,10 +17,9 @@ public:
     bool matches(const Value& cell) const;
 
 private:
-    enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
     bool equals(const Value& cell) const;
 
-    Op op_ = Op::Eq;
+    OpCode op_ = OpCode::Eq; // Lt to Ne
     Value operand_;
     bool wildcard_ = false;
     bool blankOrEmptyText_ = false; // the criterion "" (no operator): blank cells and empty texts

@@ -44,26 +44,18 @@ double slowRound(double value, int digits, RoundingRule rule)
         t.digits.truncate(keep);
     if (rule == RoundingRule::TowardZero)
         return t.digits.isEmpty() ? 0.0 : fromDecimal(t);
-    // Away from zero: something was dropped, so one unit in the last kept place.
-    if (keep <= 0) {
+    // Away from zero: something was dropped, so one unit in the last kept
+    // place; a 5 right after the kept digits makes roundedTo add it.
+    if (keep < 0) {
         format::DecimalNumber unit;
         unit.negative = n.negative;
         unit.digits = "1";
         unit.exponent = 1 - digits;
         return fromDecimal(unit);
     }
-    int i = keep - 1;
-    while (i >= 0 && t.digits[i] == '9') {
-        t.digits[i] = '0';
-        --i;
-    }
-    if (i < 0) {
-        t.digits.prepend('1');
-        ++t.exponent;
-    } else {
-        t.digits[i] = static_cast<char>(t.digits[i] + 1);
-    }
-    return fromDecimal(t);
+    t.digits = t.digits.leftJustified(keep, '0') + '5';
+    t.exponent = n.exponent;
+    return fromDecimal(t.roundedTo(digits));
 }
 
 } // namespace

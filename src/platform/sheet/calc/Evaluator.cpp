@@ -2,6 +2,7 @@
 
 #include "platform/sheet/calc/Coercion.h"
 #include "platform/sheet/calc/FunctionTable.h"
+#include "platform/sheet/calc/NumericCode.h"
 #include "platform/sheet/calc/Operators.h"
 #include "platform/sheet/calc/RangeView.h"
 
@@ -46,42 +47,6 @@ bool arithmetic(OpCode op, double x, double y, double& r)
     return std::isfinite(r);
 }
 
-OpCode plainOperator(OpCode op)
-{
-    switch (op) {
-    case OpCode::AddCell:
-        return OpCode::Add;
-    case OpCode::SubCell:
-        return OpCode::Sub;
-    case OpCode::MulCell:
-        return OpCode::Mul;
-    case OpCode::DivCell:
-        return OpCode::Div;
-    default:
-        return op;
-    }
-}
-
-// A comparison of two numbers, equal within 15 significant digits.
-inline bool compareNumbers(OpCode op, double x, double y)
-{
-    const int c = approxEqual(x, y) ? 0 : (x < y ? -1 : 1);
-    switch (op) {
-    case OpCode::Lt:
-        return c < 0;
-    case OpCode::Le:
-        return c <= 0;
-    case OpCode::Eq:
-        return c == 0;
-    case OpCode::Ge:
-        return c >= 0;
-    case OpCode::Gt:
-        return c > 0;
-    default:
-        return c != 0;
-    }
-}
-
 } // namespace
 
 Evaluator::Evaluator(const CellGrid& book)
@@ -94,101 +59,7 @@ Evaluator::Evaluator(const CellGrid& book)
 
 bool Evaluator::runNumeric(const Program& program, double& result)
 {
-    if (numbers_.size() < static_cast<std::size_t>(program.maxStack) + 1)
-        numbers_.resize(static_cast<std::size_t>(program.maxStack) + 1);
-    double* st = numbers_.data();
-    double* top = st - 1; // the topmost entry
-    const NumericStep* code = program.numericCode.data();
-    const NumericStep* const end = code + program.numericCode.size();
-    // A cell counts only while it holds a number or nothing.
-    auto cellNumber = [](const NumericStep* s, double& out) {
-        const Value& v = *s->cell;
-        if (v.isNumber()) {
-            out = v.number();
-            return true;
-        }
-        out = 0.0;
-        return v.isEmpty();
-    };
-    for (const NumericStep* s = code; s != end; ++s) {
-        switch (s->op) {
-        case OpCode::PushNumber:
-            *++top = s->number;
-            break;
-        case OpCode::LoadCell:
-            if (!cellNumber(s, *++top))
-                return false;
-            break;
-        case OpCode::Neg:
-            *top = -*top;
-            break;
-        case OpCode::Percent:
-            *top = *top / 100.0;
-            break;
-        case OpCode::Add:
-            --top;
-            *top = approxAdd(top[0], top[1]);
-            break;
-        case OpCode::Sub:
-            --top;
-            *top = approxSub(top[0], top[1]);
-            break;
-        case OpCode::Mul:
-            --top;
-            *top *= top[1];
-            break;
-        case OpCode::Div:
-            --top;
-            if (top[1] == 0.0)
-                return false;
-            *top /= top[1];
-            break;
-        case OpCode::AddCell:
-        case OpCode::SubCell:
-        case OpCode::DivCell: {
-            double y = 0;
-            if (!cellNumber(s, y))
-                return false;
-            if (s->op == OpCode::AddCell)
-                *top = approxAdd(*top, y);
-            else if (s->op == OpCode::SubCell)
-                *top = approxSub(*top, y);
-            else if (y == 0.0)
-                return false;
-            else
-                *top /= y;
-            break;
-        }
-        case OpCode::MulCell: {
-            const Value& v = *s->cell;
-            if (!v.isNumber())
-                return false;
-            *top *= v.number();
-            break;
-        }
-        case OpCode::Lt:
-        case OpCode::Le:
-        case OpCode::Eq:
-        case OpCode::Ge:
-        case OpCode::Gt:
-        case OpCode::Ne:
-            --top;
-            *top = compareNumbers(s->op, top[0], top[1]) ? 1.0 : 0.0;
-            break;
-        case OpCode::JumpIfFalse:
-            if (*top-- == 0.0)
-                s = code + s->target - 1;
-            break;
-        case OpCode::Jump:
-            s = code + s->target - 1;
-            break;
-        default:
-            return false;
-        }
-    }
-    // Infinities and NaN take the general path, which gives #NUM!.
-    result = st[0];
-    return std::isfinite(result);
+    return runNumericCode(program, numbers_, result);
 }
 
 Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
@@ -290,7 +161,7 @@ Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
             Operand& b = st[sp];
             b.kind = Operand::Kind::Value;
             b.value = v;
-            binary(Instr{plainOperator(in.op), false, 0, 0}, a, b);
+            binary(Instr{plainForm(in.op), false, 0, 0}, a, b);
             break;
         }
         case OpCode::Lt:

@@ -9,10 +9,9 @@
 
 namespace sheet::calc {
 
-// Runs compiled formulas. Keeps its stack and scratch space between calls,
-// so evaluating a numeric formula allocates nothing. One evaluator per
-// thread; the workbook view must outlive it.
-// The program's links (Program::links) must be set.
+// Runs compiled formulas whose cell links (Program::links) are set. Keeps
+// its stack and scratch space between calls, so evaluating a numeric formula
+// allocates nothing. Single-threaded; the cell grid must outlive it.
 class Evaluator {
 public:
     explicit Evaluator(const CellGrid& book);

@@ -39,26 +39,33 @@ Value comparison(OpCode op, const Value& a, const Value& b)
         return a;
     if (b.isError())
         return b;
-    const int c = compareValues(a, b);
-    switch (op) {
-    case OpCode::Lt:
-        return Value::fromBoolean(c < 0);
-    case OpCode::Le:
-        return Value::fromBoolean(c <= 0);
-    case OpCode::Eq:
-        return Value::fromBoolean(c == 0);
-    case OpCode::Ge:
-        return Value::fromBoolean(c >= 0);
-    case OpCode::Gt:
-        return Value::fromBoolean(c > 0);
-    case OpCode::Ne:
-        return Value::fromBoolean(c != 0);
-    default:
-        return Value::fromError(ErrorCode::Value);
-    }
+    return Value::fromBoolean(orderSatisfies(op, compareValues(a, b)));
 }
 
 } // namespace
+
+bool orderSatisfies(OpCode op, int order)
+{
+    switch (op) {
+    case OpCode::Lt:
+        return order < 0;
+    case OpCode::Le:
+        return order <= 0;
+    case OpCode::Eq:
+        return order == 0;
+    case OpCode::Ge:
+        return order >= 0;
+    case OpCode::Gt:
+        return order > 0;
+    default:
+        return order != 0;
+    }
+}
+
+bool compareNumbers(OpCode op, double x, double y)
+{
+    return orderSatisfies(op, approxEqual(x, y) ? 0 : (x < y ? -1 : 1));
+}
 
 Value power(double x, double y)
 {

@@ -12,6 +12,13 @@ Value binaryOperator(OpCode op, const Value& a, const Value& b);
 // Neg and Percent.
 Value unaryOperator(OpCode op, const Value& a);
 
+// Whether the order of two operands (<0, 0, >0) satisfies the comparison
+// operator `op` (Lt to Ne).
+bool orderSatisfies(OpCode op, int order);
+
+// A comparison of two numbers, equal within 15 significant digits.
+bool compareNumbers(OpCode op, double x, double y);
+
 // x^y: 0^0 and a negative base with a fractional exponent are #NUM!,
 // 0 to a negative power is #DIV/0!, an overflow is #NUM!.
 Value power(double x, double y);

@@ -56,6 +56,22 @@ enum class OpCode : std::uint8_t {
     JumpIfNotError, // to a when the top is not an error, else pops it
 };
 
+// The form of Add, Sub, Mul and Div that reads its right operand from a
+// cell, and back; other operators stay as they are.
+inline OpCode cellForm(OpCode op)
+{
+    return op >= OpCode::Add && op <= OpCode::Div
+        ? static_cast<OpCode>(static_cast<int>(op) - static_cast<int>(OpCode::Add) + static_cast<int>(OpCode::AddCell))
+        : op;
+}
+
+inline OpCode plainForm(OpCode op)
+{
+    return op >= OpCode::AddCell && op <= OpCode::DivCell
+        ? static_cast<OpCode>(static_cast<int>(op) - static_cast<int>(OpCode::AddCell) + static_cast<int>(OpCode::Add))
+        : op;
+}
+
 struct Instr {
     OpCode op;
     bool arrayMode = false; // operators work element by element on arrays and ranges
@@ -76,6 +92,11 @@ struct Matrix {
 // resolved: the cell's value, the constant, or the step to jump to.
 struct NumericStep {
     OpCode op;
+    // Comparisons only: the right operand is `number` rather than the
+    // stack's top, and the result jumps to `target` when false rather than
+    // being pushed (a fused "IF(x > 0, ...").
+    bool constantRight = false;
+    bool jumpIfFalse = false;
     std::int32_t target = 0;
     const Value* cell = nullptr;
     double number = 0.0;

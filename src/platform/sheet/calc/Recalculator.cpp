@@ -2,6 +2,7 @@
 
 #include "platform/sheet/calc/Compiler.h"
 #include "platform/sheet/calc/FormulaCell.h"
+#include "platform/sheet/calc/NumericCode.h"
 #include "platform/sheet/model/Workbook.h"
 
 #include <algorithm>
@@ -93,17 +94,7 @@ void Recalculator::link()
             if (a.isCell())
                 p.links[i] = &grid_.cellValue(a.sheet, a.col, a.row);
         }
-        if (p.numeric) {
-            p.numericCode.clear();
-            for (const Instr& in : p.code) {
-                NumericStep step{in.op, in.a};
-                if (in.op == OpCode::PushNumber)
-                    step.number = p.numbers[static_cast<std::size_t>(in.a)];
-                else if (in.op == OpCode::LoadCell || (in.op >= OpCode::AddCell && in.op <= OpCode::DivCell))
-                    step.cell = p.links[static_cast<std::size_t>(in.a)];
-                p.numericCode.push_back(step);
-            }
-        }
+        buildNumericCode(p);
         e.cell = &sheets_[static_cast<std::size_t>(e.sheet)]->rows_[static_cast<std::size_t>(e.row)][static_cast<std::size_t>(e.col)];
     }
     linkedGeneration_ = workbook_.layoutGeneration();

@@ -240,6 +240,11 @@ void Sheet::setValue(CellAddress address, const Value& value)
     storeConstant(ensureCell(address.col, address.row), value);
 }
 
+void Sheet::setValue(const QString& a1, const Value& value)
+{
+    storeConstant(ensureCell(a1), value);
+}
+
 void Sheet::setNumber(int col, int row, double value)
 {
     storeConstant(ensureCell(col, row), Value::fromNumber(value));
@@ -337,6 +342,11 @@ void Sheet::setXf(CellAddress address, std::uint16_t xf)
 void Sheet::setNumberFormat(CellAddress address, const QString& code)
 {
     setXf(address, workbook_->styles().styleForFormat(code));
+}
+
+QString Sheet::numberFormat(CellAddress address) const
+{
+    return workbook_->styles().formatCode(xf(address));
 }
 
 // ---- rows

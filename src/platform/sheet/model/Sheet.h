@@ -43,8 +43,9 @@ public:
 
     Workbook& workbook() const { return *workbook_; }
     const QString& name() const { return name_; }
-    // Renames the sheet; throws SheetError for an empty name or one another
-    // sheet has (names compare without regard to case).
+    // Renames the sheet; throws SheetError for a name another sheet has
+    // (names compare without regard to case) or one Excel refuses (empty,
+    // longer than 31 characters, or with any of []:*?/\).
     void setName(const QString& name);
     // The position of the sheet in its workbook.
     int index() const;
@@ -65,6 +66,7 @@ public:
 
     // ---- writing values (constants replace a formula)
     void setValue(CellAddress address, const Value& value);
+    void setValue(const QString& a1, const Value& value);
     void setNumber(int col, int row, double value); // NaN and infinities store #NUM!
     void setNumber(const QString& a1, double value);
     void setText(int col, int row, const QString& value);
@@ -94,6 +96,8 @@ public:
     void setXf(CellAddress address, std::uint16_t xf);
     // Sets the cell's style to one with this number format code.
     void setNumberFormat(CellAddress address, const QString& code);
+    // The number format code of the cell's style ("General" for a missing cell).
+    QString numberFormat(CellAddress address) const;
 
     // ---- rows and columns
     bool isRowHidden(int row) const;

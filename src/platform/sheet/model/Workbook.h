@@ -49,8 +49,8 @@ public:
     const Sheet* findSheet(QStringView name) const;
     int sheetIndex(QStringView name) const;
     int sheetIndex(const Sheet& sheet) const;
-    // Adds a sheet at the end (or before `index`); throws SheetError for an
-    // empty or taken name.
+    // Adds a sheet at the end (or before `index`); throws SheetError for a
+    // taken name or one Excel refuses (see Sheet::setName).
     Sheet& addSheet(const QString& name);
     Sheet& insertSheet(int index, const QString& name);
     // Formulas that referred to the sheet then give #REF!.

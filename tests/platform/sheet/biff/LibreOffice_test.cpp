@@ -92,6 +92,9 @@ TEST(LibreOffice, SharedFormulasAndSheetReferencesBecomeFormulas) {
     EXPECT_EQ(sheets.sheet(1).cell(0, 0)->formulaText(), QStringLiteral("=First!A1*3"));
     EXPECT_EQ(sheets.sheet(1).cell(1, 0)->formulaText(), QStringLiteral("=A1*Rate"));
     EXPECT_EQ(sheets.sheet(2).cell(0, 0)->formulaText(), QStringLiteral("=SUM('First:Second sheet'!A1:A1)"));
+    // The engine has no array formulas: their cells hold the saved values (and the file keeps the formula).
+    EXPECT_EQ(sheets.sheet(2).number(1, 3), 20);
+    EXPECT_FALSE(sheets.sheet(2).cell(1, 3)->hasFormula());
     ASSERT_EQ(sheets.names().size(), 1u);
     EXPECT_EQ(sheets.names()[0].name, QStringLiteral("Rate"));
 }
@@ -184,4 +187,9 @@ TEST(LibreOffice, RewrittenFilesOpenInCalc) {
     const QList<QJsonObject> dumps = libreOfficeDump(files);
     ASSERT_EQ(dumps.size(), files.size());
     for (qsizetype i = 0; i < files.size(); ++i) expectAsLibreOffice(*books[size_t(i)], dumps[i], kFixtures[i].file);
+    // The array formula the engine holds as its values is still one.
+    const QJsonObject third = dumps[2].value(QStringLiteral("sheets")).toArray()[2].toObject();
+    const QJsonObject cells = third.value(QStringLiteral("cells")).toObject();
+    EXPECT_EQ(cells.value(QStringLiteral("3,1")).toObject().value(QStringLiteral("formula")).toString(), QStringLiteral("{=A3:A4*10}"));
+    EXPECT_EQ(cells.value(QStringLiteral("3,1")).toObject().value(QStringLiteral("value")).toDouble(), 20);
 }

@@ -112,7 +112,7 @@ def dump(office, path, password=None):
                         entry["string"] = value
                     else:
                         entry["value"] = value
-                    if formula.startswith("="):
+                    if formula.startswith("=") or formula.startswith("{="):
                         cell = sheet.getCellByPosition(c, r)
                         entry["formula"] = formula
                         entry["error"] = cell.getError()

@@ -17,12 +17,4 @@ void BiffSheet::removeAll(uint16_t sid) {
         list->removeIf([sid](const StreamRecord& r) { return r.sid == sid; });
 }
 
-RowRecord& BiffSheet::row(int r) {
-    auto it = rows.find(r);
-    if (it != rows.end()) return it->second;
-    RowRecord rec;
-    rec.row = uint16_t(r);
-    return rows.emplace(r, rec).first->second;
-}
-
 } // namespace sheet::biff

@@ -63,8 +63,6 @@ public:
         auto it = cells.find(cellKey(row, col));
         return it == cells.end() ? nullptr : &it->second;
     }
-    // The ROW record of a row, created with defaults when missing.
-    RowRecord& row(int r);
 };
 
 } // namespace sheet::biff

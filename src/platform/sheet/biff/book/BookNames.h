@@ -21,8 +21,6 @@ public:
     QString externalName(uint16_t sheetRef, int index) const override;
 
     const QList<NameRecord>& names() const { return names_; }
-    const QList<ExternSheetRecord::Entry>& externSheets() const { return externSheets_; }
-    const QList<SupBookRecord>& supBooks() const { return supBooks_; }
     const QStringList& sheetNames() const { return sheetNames_; }
 
     // A sheet name as formulas write it: quoted when it is not a plain word.

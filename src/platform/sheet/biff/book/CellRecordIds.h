@@ -4,8 +4,7 @@
 
 namespace sheet::biff::cellsid {
 
-// Cell-table records that this layer keeps without a class of their own.
-constexpr uint16_t kDbCell = 0x00D7;
+// A cell-table record that this layer keeps without a class of its own.
 constexpr uint16_t kTable = 0x0236;
 
 } // namespace sheet::biff::cellsid

@@ -3,6 +3,7 @@
 #include "platform/sheet/biff/book/CellRecordIds.h"
 #include "platform/sheet/biff/ptg/FormulaTokens.h"
 #include "platform/sheet/biff/record/BofRecord.h"
+#include "platform/sheet/biff/record/DbCellRecord.h"
 #include "platform/sheet/biff/record/DimensionsRecord.h"
 #include "platform/sheet/biff/record/Window2Record.h"
 #include "platform/sheet/biff/record/FixedCellRecord.h"
@@ -28,7 +29,7 @@ public:
             sheet_.rows[row.row] = row;
             return;
         }
-        case cellsid::kDbCell: return;  // rewritten
+        case DbCellRecord::kSid: return;  // rewritten
         case BlankRecord::kSid: {
             const auto b = BlankRecord::read(r);
             put(b.cell.row, b.cell.col, b.cell.xf, BiffCell{});
@@ -166,7 +167,7 @@ private:
 
 bool isCellTableRecord(uint16_t sid) {
     switch (sid) {
-    case RowRecord::kSid: case cellsid::kDbCell: case BlankRecord::kSid: case NumberRecord::kSid:
+    case RowRecord::kSid: case DbCellRecord::kSid: case BlankRecord::kSid: case NumberRecord::kSid:
     case RkRecord::kSid: case BoolErrRecord::kSid: case LabelSstRecord::kSid: case LabelRecord::kSid:
     case LabelRecord::kRichSid: case MulRkRecord::kSid: case MulBlankRecord::kSid: case FormulaRecord::kSid:
     case StringRecord::kSid: case SharedFormulaRecord::kSid: case ArrayRecord::kSid: case cellsid::kTable:

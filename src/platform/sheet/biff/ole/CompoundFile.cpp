@@ -26,7 +26,7 @@ void initGsf() {
         gsf_init();
         // A damaged container makes libgsf warn on the terminal; the reader
         // reports the damage itself, as an error.
-        const auto levels = GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO);
+        const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO);
         for (const char* domain : {"libgsf:msole", "libgsf"}) g_log_set_handler(domain, levels, ignoreLog, nullptr);
     });
 }

@@ -35,7 +35,6 @@ public:
 
     const std::vector<Entry>& entries() const { return entries_; }
     const QByteArray& rootClassId() const { return rootClassId_; }
-    void setRootClassId(const QByteArray& id) { rootClassId_ = id; }
 
     // A stream by path, or nullptr.
     const QByteArray* stream(const QString& path) const;

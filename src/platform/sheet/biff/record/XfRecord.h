@@ -19,7 +19,6 @@ public:
         bytes[3] = char(v >> 8);
     }
     bool isStyle() const { return uint8_t(bytes[4]) & 0x04; }
-    uint16_t parent() const { return (uint8_t(bytes[4]) | (uint8_t(bytes[5]) << 8)) >> 4; }
 
     void readData(ByteReader& in) { bytes = in.bytes(kSize); }
     qsizetype dataSize() const override { return kSize; }

@@ -20,6 +20,13 @@ struct Line {
     const Value& operator[](int i) const { return alongRows ? view.at(i, index) : view.at(index, i); }
 };
 
+// The values of a one-row range across, of any other down its first column.
+Line vectorLine(const RangeView& v)
+{
+    const bool across = v.rows() == 1;
+    return Line{v, !across, 0, across ? v.cols() : v.filledRows()};
+}
+
 bool exactMatch(const Value& key, const Value& v)
 {
     if (key.isText() && hasWildcards(key.text()))
@@ -102,16 +109,26 @@ int findSorted(const Value& key, const Line& line, bool ascending)
     return found;
 }
 
-// The key of a lookup: errors pass through; a blank key finds nothing.
-bool lookupKey(const Operand& op, const EvalContext& ctx, Value& key, Operand& failure)
+// The key and the searched range of a lookup (its first two arguments).
+// False with the result in `failure` when the key is an error or blank (which
+// finds nothing) or the range is no single rectangle.
+bool lookupInputs(Args args, const EvalContext& ctx, Value& key, Operand& failure)
 {
-    key = ctx.scalar(op);
+    key = ctx.scalar(args[0]);
     if (key.isError()) {
         failure = Operand::of(key);
         return false;
     }
     if (key.isEmpty()) {
         failure = Operand::error(ErrorCode::NA);
+        return false;
+    }
+    if (args[1].isError()) {
+        failure = args[1];
+        return false;
+    }
+    if (!RangeView(args[1], ctx).valid()) {
+        failure = Operand::error(ErrorCode::Value);
         return false;
     }
     return true;
@@ -122,11 +139,9 @@ Operand tableLookup(Args args, EvalContext& ctx)
 {
     Value key;
     Operand failure;
-    if (!lookupKey(args[0], ctx, key, failure))
+    if (!lookupInputs(args, ctx, key, failure))
         return failure;
     const RangeView table(args[1], ctx);
-    if (!table.valid() || args[1].isError())
-        return args[1].isError() ? args[1] : Operand::error(ErrorCode::Value);
     int index = 0;
     ErrorCode error{};
     if (!integerArg(args[2], ctx, index, error))
@@ -162,15 +177,11 @@ Operand lookup(Args args, EvalContext& ctx)
 {
     Value key;
     Operand failure;
-    if (!lookupKey(args[0], ctx, key, failure))
+    if (!lookupInputs(args, ctx, key, failure))
         return failure;
     const RangeView source(args[1], ctx);
-    if (!source.valid())
-        return Operand::error(ErrorCode::Value);
     if (args.size() > 2) {
-        const bool across = source.rows() == 1;
-        const Line line{source, !across, 0, across ? source.cols() : source.filledRows()};
-        const int i = findSorted(key, line, true);
+        const int i = findSorted(key, vectorLine(source), true);
         if (i < 0)
             return Operand::error(ErrorCode::NA);
         const RangeView result(args[2], ctx);
@@ -192,19 +203,16 @@ Operand match(Args args, EvalContext& ctx)
 {
     Value key;
     Operand failure;
-    if (!lookupKey(args[0], ctx, key, failure))
+    if (!lookupInputs(args, ctx, key, failure))
         return failure;
     const RangeView source(args[1], ctx);
-    if (!source.valid())
-        return Operand::error(ErrorCode::Value);
     if (source.rows() > 1 && source.cols() > 1)
         return Operand::error(ErrorCode::NA);
     double type = 1;
     ErrorCode error{};
     if (args.size() > 2 && !numberArg(args[2], ctx, type, error))
         return Operand::error(error);
-    const bool across = source.rows() == 1;
-    const Line line{source, !across, 0, across ? source.cols() : source.filledRows()};
+    const Line line = vectorLine(source);
     const int i = type == 0 ? findExact(key, line) : findSorted(key, line, type > 0);
     if (i < 0)
         return Operand::error(ErrorCode::NA);
