@@ -14,6 +14,7 @@
 #include "platform/widgets/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
+#include "TestProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,21 +27,6 @@
 
 using testing_support::ModalAnswer;
 using testing_support::TempDir;
-
-namespace {
-
-// The installed bases of the program folder, in a scratch program folder.
-void copyInstalledBases(const TempDir& dir)
-{
-    const QDir bases(QStringLiteral(KERBO_PROGRAM_DIR "/DB"));
-    for (const QString& name : bases.entryList(QDir::Files)) {
-        QFile file(bases.filePath(name));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        dir.write(QStringLiteral("DB/") + name, file.readAll());
-    }
-}
-
-} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -168,6 +154,7 @@ private Q_SLOTS:
 
     void logKeepsEveryLine()
     {
+        DM = new TDM;
         MainForm = new TMainForm;
         AddLogLine(QStringLiteral("Вызвана справка"));
         AddLogLine(QStringLiteral("Вызвана справка"));
@@ -175,6 +162,8 @@ private Q_SLOTS:
         QVERIFY(!MainForm->LogList->isVisible());
         delete MainForm;
         MainForm = nullptr;
+        delete DM;
+        DM = nullptr;
         AddLogLine(QStringLiteral("no window: nothing happens"));
     }
 
