@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 ModalScript::ModalScript()
@@ -21,11 +23,19 @@ ModalScript::~ModalScript()
 void ModalScript::tick()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || steps_.empty())
+    if (stepping_ || !modal || !modal->isVisible() || steps_.empty())
         return;
-    const auto step = steps_.front();
-    steps_.pop_front();
-    step(modal);
+    // The step runs outside the timer: a step may open a window of its own
+    // (the overwrite question of a file dialog), which a later tick answers.
+    stepping_ = true;
+    QTimer::singleShot(0, timer_, [this, modal = QPointer<QWidget>(modal)] {
+        stepping_ = false;
+        if (!modal || steps_.empty())
+            return;
+        const auto step = steps_.front();
+        steps_.pop_front();
+        step(modal);
+    });
 }
 
 ModalScript& ModalScript::press(QMessageBox::StandardButton button)
@@ -58,7 +68,11 @@ ModalScript& ModalScript::choose(const QString& file)
         dialogFolder_ = dialog->directory().absolutePath();
         dialogSelection_ = dialog->selectedFiles();
         dialogFilters_ = dialog->nameFilters();
-        dialog->selectFile(file);
+        // Typed into the name line: selectFile() leaves a focused line alone.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(file);
+        else
+            dialog->selectFile(file);
         static_cast<QDialog*>(dialog)->accept(); // public in QDialog
     });
     return *this;

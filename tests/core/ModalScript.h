@@ -39,6 +39,7 @@ private:
     void tick();
 
     QTimer* timer_;
+    bool stepping_ = false;
     std::deque<std::function<void(QWidget*)>> steps_;
     QStringList texts_;
     QString dialogFolder_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TPreloadForm.h"
 #include "support/TempDir.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 
 #include <memory>
 
-class TPreloadForm;
 
 // Copies the installed bases of the built program folder into dir's "DB".
 void copyInstalledBases(const testing_support::TempDir& dir);
