@@ -94,3 +94,9 @@ ModalScript& ModalScript::cancel()
     });
     return *this;
 }
+
+ModalScript& ModalScript::handle(std::function<void(QWidget*)> step)
+{
+    steps_.push_back(std::move(step));
+    return *this;
+}

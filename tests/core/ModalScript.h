@@ -26,6 +26,8 @@ public:
     ModalScript& choose(const QString& file);
     // A file dialog: cancels; the folder and proposed name it showed are kept.
     ModalScript& cancel();
+    // Any other window: the step does what it needs with it.
+    ModalScript& handle(std::function<void(QWidget*)> step);
 
     bool done() const { return steps_.empty(); }
     const QStringList& texts() const { return texts_; }
