@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QKeyEvent>
 #include <QFrame>
@@ -418,6 +419,10 @@ private slots:
                  USER_DATA->DEFAULT_AGENT.fieldByName(QStringLiteral("Полное наименование")).asString());
         QCOMPARE(MainForm->DBEditEh1->text(), USER_DATA->DEFAULT_FIRM.fieldByName(QStringLiteral("Name")).asString());
         QCOMPARE(MainForm->CONF_SmetaNUM->text(), QStringLiteral("1"));
+        QCOMPARE(MainForm->CONF_SmetaDate->date(), QDate::currentDate());
+        QCOMPARE(MainForm->CONF_DogovorDate->date(), QDate::currentDate());
+        // A long name is shown from its beginning.
+        QCOMPARE(MainForm->CONF_CLIENT->lineEdit()->cursorPosition(), 0);
         QCOMPARE(MainForm->DOC_Post->text(), DM->DEFAULTS.fieldByName(QStringLiteral("Письмо")).asString());
         QCOMPARE(MainForm->CONF_WORKNAME->dataField(), QStringLiteral("Основание"));
         QCOMPARE(MainForm->Edit_Osnovanie->dataField(), QStringLiteral("З_Дополнительно"));
