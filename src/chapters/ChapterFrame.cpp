@@ -15,6 +15,7 @@
 #include "platform/widgets/EditButtons.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -597,10 +598,8 @@ bool ChapterFrame::eventFilter(QObject* watched, QEvent* event)
 
 void ChapterFrame::focusNullFocus()
 {
-    if (!MainForm)
-        return;
-    if (auto* sink = MainForm->findChild<QWidget*>(QStringLiteral("NullFocus")))
-        sink->setFocus(Qt::OtherFocusReason);
+    if (MainForm && MainForm->NullFocus)
+        MainForm->NullFocus->setFocus(Qt::OtherFocusReason);
 }
 
 QString ChapterFrame::hintTitle(const QString& caption) const

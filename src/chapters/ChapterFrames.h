@@ -26,3 +26,8 @@ extern TFrmTab9* FrmTab9;
 // Frame n (1 to 9); null before it is created. Throws std::out_of_range for
 // any other number.
 ChapterFrame* ChapterFrameOf(int n);
+
+// Hands frame n to the main window: its place in the window's chapter area,
+// its hint popup, and the chapter routines the window runs (defaults of a new
+// project, saving the defaults, writing the factors of an opened project).
+void RegisterChapterFrame(int n);

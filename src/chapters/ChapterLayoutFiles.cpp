@@ -6,6 +6,7 @@
 #include "core/TMainForm.h"
 #include "platform/db/Field.h"
 #include "platform/ini/IniFile.h"
+#include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/EditControl.h"
 
@@ -68,9 +69,15 @@ T* control(QWidget* frame, const QString& name)
     return frame ? frame->findChild<T*>(name) : nullptr;
 }
 
-QWidget* mainWindowControl(const QString& name)
+// The main window's quantity and switch of chapter c.
+QWidget* quantityControl(int c)
 {
-    return MainForm ? MainForm->findChild<QWidget*>(name) : nullptr;
+    return MainForm ? MainForm->TabField.at(static_cast<std::size_t>(c - 1)) : nullptr;
+}
+
+QCheckBox* switchControl(int c)
+{
+    return MainForm ? MainForm->ACheck.at(static_cast<std::size_t>(c - 1)) : nullptr;
 }
 
 // The number a selector or quantity holds: its bound field's (null reads 0),
@@ -102,11 +109,6 @@ bool setValueOf(QWidget* control, double value)
 QString quantityName(int chapter)
 {
     return QStringLiteral("Tab%1Field").arg(chapter);
-}
-
-QString switchName(int chapter)
-{
-    return QStringLiteral("ACheck%1").arg(chapter);
 }
 
 QString switchKey(int chapter)
@@ -161,9 +163,9 @@ void LoadTabDefaults(int n, QWidget* tabControl)
                        file.readFloat(section, selectorName(n, k) + QStringLiteral(":0"), 0));
         }
         for (int c = 1; c <= 9; ++c)
-            setValueOf(mainWindowControl(quantityName(c)), file.readFloat(kMain, quantityName(c), 0));
+            setValueOf(quantityControl(c), file.readFloat(kMain, quantityName(c), 0));
         for (int c = 1; c <= 9; ++c)
-            if (auto* box = qobject_cast<QCheckBox*>(mainWindowControl(switchName(c))))
+            if (QCheckBox* box = switchControl(c))
                 box->setChecked(file.readBool(kMain, switchKey(c), false));
         DM->ApplyChanges(true);
     } catch (...) {
@@ -184,9 +186,9 @@ void SaveTabDefaults(int n, QWidget* tabControl)
             file.writeFloat(section, selectorName(n, k) + QStringLiteral(":0"), valueOf(selector));
     }
     for (int c = 1; c <= 9; ++c)
-        if (QWidget* quantity = mainWindowControl(quantityName(c)))
+        if (QWidget* quantity = quantityControl(c))
             file.writeFloat(kMain, quantityName(c), valueOf(quantity));
     for (int c = 1; c <= 9; ++c)
-        if (auto* box = qobject_cast<QCheckBox*>(mainWindowControl(switchName(c))))
+        if (QCheckBox* box = switchControl(c))
             file.writeBool(kMain, switchKey(c), box->isChecked());
 }

@@ -11,8 +11,8 @@ class QWidget;
 // Each routine takes the chapter number n and the title tab control of frame
 // n, and finds the controls by name (Tab<n>_txt<k>, Tab<n>_Ch<k>,
 // Tab<n>_Sel<k>) among the frame's components; a name without a control, or
-// a control of another kind, is skipped. The main window's controls are
-// found by name in MainForm (Tab1Field .. Tab9Field, ACheck1 .. ACheck9).
+// a control of another kind, is skipped. The quantities and switches are
+// the main window's Tab1Field .. Tab9Field and ACheck1 .. ACheck9.
 // Numbers go through the process-wide number format of the moment.
 
 // Captions and list items of frame n: basis lines and caption rows " " + text,

@@ -49,7 +49,8 @@ QSize RowCheckBox::sizeHint() const
 
 QSize RowCheckBox::minimumSizeHint() const
 {
-    return QSize(textLeft(), heightForWidth(textLeft() + fontMetrics().averageCharWidth() * 10));
+    // The box, and one line of the caption.
+    return QSize(textLeft(), heightForWidth(QWIDGETSIZE_MAX));
 }
 
 void RowCheckBox::paintEvent(QPaintEvent*)

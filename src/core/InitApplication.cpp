@@ -5,8 +5,10 @@
 #include "chapters/ChapterLayoutFiles.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
+#include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "core/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sheet/biff/XlsFile.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -83,7 +86,6 @@ void ReleaseConfig()
 
 void InitApplication(const QString& programFolder, const QStringList& arguments)
 {
-    Q_UNUSED(arguments); // the first project arrives with the project files
     ProjectModified = false;
 
     for (int m = 0; m < 12; ++m)
@@ -122,10 +124,16 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
     if (!DM->CORE.isConnected())
         throw StartupError("");
 
+    MainForm->FillVatList();
     // The chapters' captions and lists; their parameter panels stay locked
     // until the main window's edit mode.
     for (int n = 1; n <= 9; ++n)
         LoadTabStrings(n, ChapterFrameOf(n)->RzTabControl);
-    for (int n = 1; n <= 9; ++n)
-        ChapterFrameOf(n)->PanelParametrov->setEnabled(false);
+    MainForm->SetChapterPanelsEnabled(false);
+
+    // The project named on the command line, or a new one; a file that
+    // cannot be opened has been reported, and a new project stands in.
+    if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile() && OpenProject(arguments.first()))
+        return;
+    NewProject();
 }

@@ -11,10 +11,12 @@
 #include "chapters/TFrmTab8.h"
 #include "chapters/TFrmTab9.h"
 #include "chapters/THintForm.h"
+#include "core/DesktopIntegration.h"
 #include "core/InitApplication.h"
 #include "core/MessageBoxes.h"
 #include "core/TAboutBox.h"
 #include "core/TDM.h"
+#include "core/TKoeffCalcFrm.h"
 #include "core/TMainForm.h"
 #include "core/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
@@ -56,10 +58,20 @@ std::function<void()> instance(T*& global)
     };
 }
 
+// A chapter frame, handed to the main window as soon as it exists.
+template <typename T>
+std::function<void()> chapterFrame(T*& global, int n)
+{
+    return [create = instance(global), n] {
+        create();
+        RegisterChapterFrame(n);
+    };
+}
+
 // Chapter frame 1 is laid out at its start-up height before any other frame exists.
 std::function<void()> firstChapterFrame()
 {
-    return [create = instance(FrmTab1)] {
+    return [create = chapterFrame(FrmTab1, 1)] {
         create();
         FrmTab1->resize(FrmTab1->width(), 1000);
         FrmTab1->RebuildGUI();
@@ -77,14 +89,14 @@ std::vector<CreationStep> creationOrder()
         {"MainForm", instance(MainForm), 0},
         {"HintForm", instance(HintForm), 20},
         {"FrmTab1", firstChapterFrame(), 30},
-        {"FrmTab2", instance(FrmTab2), 40},
-        {"FrmTab3", instance(FrmTab3), 50},
-        {"FrmTab4", instance(FrmTab4), 0},
-        {"FrmTab5", instance(FrmTab5), 0},
-        {"FrmTab6", instance(FrmTab6), 0},
-        {"FrmTab7", instance(FrmTab7), 0},
-        {"FrmTab8", instance(FrmTab8), 0},
-        {"FrmTab9", instance(FrmTab9), 0},
+        {"FrmTab2", chapterFrame(FrmTab2, 2), 40},
+        {"FrmTab3", chapterFrame(FrmTab3, 3), 50},
+        {"FrmTab4", chapterFrame(FrmTab4, 4), 0},
+        {"FrmTab5", chapterFrame(FrmTab5, 5), 0},
+        {"FrmTab6", chapterFrame(FrmTab6, 6), 0},
+        {"FrmTab7", chapterFrame(FrmTab7, 7), 0},
+        {"FrmTab8", chapterFrame(FrmTab8, 8), 0},
+        {"FrmTab9", chapterFrame(FrmTab9, 9), 0},
         {"frmValueListEditor", nullptr, 0},
         {"ConfigForm", nullptr, 60},
         {"NotepadForm", nullptr, 70},
@@ -92,7 +104,7 @@ std::vector<CreationStep> creationOrder()
         {"AGENTS_Form", nullptr, 0},
         {"FIRMS_Form", nullptr, 0},
         {"KeyForm", nullptr, 90},
-        {"KoeffCalcFrm", nullptr, 95},
+        {"KoeffCalcFrm", instance(KoeffCalcFrm), 95},
     };
 }
 
@@ -145,6 +157,10 @@ int ProgramMain(int argc, char** argv)
         ShowMessage(QString::fromUtf8(error.what()));
         return 1;
     }
+
+    // A double click on a project file in the file manager starts this
+    // program with the file.
+    InstallDesktopIntegration(QCoreApplication::applicationFilePath());
 
     try {
         auto preload = std::make_unique<TPreloadForm>();

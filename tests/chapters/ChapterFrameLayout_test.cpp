@@ -4,10 +4,15 @@
 // Writes a picture of every frame into the build folder, to be looked at by
 // eye.
 
+#include "ChapterFrameSupport.h"
 #include "ProgramFixture.h"
 #include "chapters/ChapterFrame.h"
 #include "chapters/ChapterFrames.h"
 #include "chapters/TFrmTab1.h"
+#include "chapters/TFrmTab2.h"
+#include "core/ProgramMain.h"
+#include "core/TMainForm.h"
+#include "core/TPreloadForm.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBNumberEdit.h"
@@ -18,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
@@ -127,35 +133,27 @@ private slots:
     void init() { program = std::make_unique<ProgramFixture>(); }
     void cleanup() { program.reset(); }
 
-    // The main window maximised on a 1366 × 768 screen leaves the frame
-    // about 1110 × 500 pixels.
+    // The main window maximised on a 1366 × 768 screen.
     void picturesOfEveryFrame()
     {
         const QString folder = QStringLiteral(KERBO_PROGRAM_DIR "/../chapter-screenshots");
         QDir().mkpath(folder);
         for (int n = 1; n <= 9; ++n) {
-            ChapterFrame* frame = ChapterFrameOf(n);
-            frame->PanelParametrov->setEnabled(true);
-            frame->resize(1110, 500);
-            frame->show();
-            QVERIFY(QTest::qWaitForWindowExposed(frame));
+            ChapterFrame* frame = shownFrame(n);
+            QVERIFY(frame->isVisible());
+            QCOMPARE(frame->parentWidget(), MainForm->INDEX_Panel);
             checkLayout(*frame, true);
             QVERIFY(frame->grab().save(QStringLiteral("%1/FrmTab%2.png").arg(folder).arg(n)));
-            frame->hide();
         }
+        shownFrame(1);
+        QVERIFY(MainForm->grab().save(folder + QStringLiteral("/MainForm.png")));
     }
 
     // In the smallest main window the rows wrap at the frame's edge.
     void narrowFramesWrapTheirRows()
     {
-        for (int n = 1; n <= 9; ++n) {
-            ChapterFrame* frame = ChapterFrameOf(n);
-            frame->resize(530, 700);
-            frame->show();
-            QVERIFY(QTest::qWaitForWindowExposed(frame));
-            checkLayout(*frame, false);
-            frame->hide();
-        }
+        for (int n = 1; n <= 9; ++n)
+            checkLayout(*shownFrame(n, MainForm->minimumSize()), false);
     }
 
     void panelWidthsFollowTheReferenceTextsOnly()
@@ -166,9 +164,7 @@ private slots:
         const int basis = measure.horizontalAdvance(QStringLiteral("#Таблица 3, прим. 3#"));
         const QString reference = QStringLiteral("##Таблица 3, прим. 3## ##Таблица 3, прим. 3## ##Таблица 3, прим. 3##");
         for (int n : {2, 3}) {
-            ChapterFrame* frame = ChapterFrameOf(n);
-            frame->resize(1400, 800);
-            frame->show();
+            ChapterFrame* frame = shownFrame(n, QSize(1920, 1080));
             const int parameters = measure.horizontalAdvance(
                 n == 3 ? reference + QStringLiteral(" ### ### ### ### #") : reference);
             QCOMPARE(frame->PanelOsnovanij->width(), basis);
@@ -178,15 +174,31 @@ private slots:
             frame->FrameResize();
             QCOMPARE(frame->PanelOsnovanij->width(), basis);
             QCOMPARE(frame->PanelParametrov->width(), parameters);
-            frame->hide();
         }
     }
 
-    void frameOneWasLaidOutAtItsStartUpHeight()
+    void frameOneIsLaidOutAtItsStartUpHeightBeforeTheOtherFrames()
     {
-        // Created, resized to 1000 and laid out before the other frames.
-        QCOMPARE(FrmTab1->height(), 1000);
-        QVERIFY(FrmTab1->PanelParametrov->height() > 900);
+        program.reset();
+        testing_support::TempDir dir;
+        testing_support::copyInstalledBases(dir);
+        TPreloadForm preload;
+        int height = 0;
+        int rowsBottom = 0;
+        bool secondFrameExisted = true;
+        // The bar reads 30 right after frame 1 and its layout pass.
+        connect(preload.PreloadProgress, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value != 30)
+                return;
+            height = FrmTab1->height();
+            rowsBottom = FrmTab1->findChild<QWidget*>(QStringLiteral("Tab1_Ch17"))->geometry().bottom();
+            secondFrameExisted = FrmTab2 != nullptr;
+        });
+        CreateInstancesAndInit(preload, dir.path(), {});
+        ReleaseInstances();
+        QCOMPARE(height, 1000);
+        QVERIFY(rowsBottom > 300); // the rows were stacked
+        QVERIFY(!secondFrameExisted);
     }
 
     void titlesAndSubtitle()
@@ -202,9 +214,7 @@ private slots:
 
     void frameEightsSelectorsLeaveTheTextsOfTheirRowsBeside()
     {
-        ChapterFrame* frame = ChapterFrameOf(8);
-        frame->resize(1110, 500);
-        frame->show();
+        ChapterFrame* frame = shownFrame(8);
         for (const char* pair : {"Tab8_Sel3 Tab8_Ch5", "Tab8_Sel2 Tab8_Ch12"}) {
             const QStringList names = QString::fromLatin1(pair).split(u' ');
             QWidget* selector = frame->findChild<QWidget*>(names[0]);
@@ -212,7 +222,6 @@ private slots:
             QCOMPARE(row->contentsMargins().left(), selector->width() + 4);
             QCOMPARE(selector->y(), row->y());
         }
-        frame->hide();
     }
 };
 

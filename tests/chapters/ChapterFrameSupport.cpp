@@ -1,16 +1,23 @@
 #include "ChapterFrameSupport.h"
 
-#include <QCoreApplication>
+#include "core/TMainForm.h"
 
-ChapterFrame* shownFrame(int n)
+#include <QCoreApplication>
+#include <QPushButton>
+
+ChapterFrame* shownFrame(int n, QSize window)
 {
-    ChapterFrame* frame = ChapterFrameOf(n);
-    frame->PanelParametrov->setEnabled(true);
-    frame->resize(1110, 600);
-    frame->show();
-    if (!QTest::qWaitForWindowExposed(frame))
-        qWarning("frame %d not shown", n);
-    return frame;
+    if (!MainForm->isVisible()) {
+        MainForm->show();
+        if (!QTest::qWaitForWindowExposed(MainForm))
+            qWarning("main window not shown");
+    }
+    MainForm->setWindowState(Qt::WindowNoState);
+    MainForm->resize(window);
+    MainForm->Tab[size_t(n - 1)]->click();
+    MainForm->SetChapterPanelsEnabled(true);
+    QCoreApplication::processEvents();
+    return ChapterFrameOf(n);
 }
 
 void clickBox(QWidget* box)

@@ -9,9 +9,10 @@
 
 // Small helpers for tests that work the chapter frames as a user does.
 
-// Frame n shown and unlocked (edit mode), at the size of a maximised main
-// window's chapter area.
-ChapterFrame* shownFrame(int n);
+// Frame n shown in the main window's chapter area, as its chapter button
+// shows it, and unlocked (edit mode). The main window is shown at the given
+// size, by default that of a maximised window on a 1366 × 768 screen.
+ChapterFrame* shownFrame(int n, QSize window = QSize(1366, 768));
 
 // A control of frame n by name; fails the test when it is missing.
 template <typename T>

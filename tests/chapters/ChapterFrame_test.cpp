@@ -8,6 +8,7 @@
 #include "chapters/TFrmTab1.h"
 #include "chapters/TFrmTab8.h"
 #include "core/EstimateCalculation.h"
+#include "core/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/ControlEvents.h"
@@ -563,14 +564,12 @@ private slots:
     void aQuantityBeingTypedIsPostedBeforeTheFactor()
     {
         shownFrame(1);
-        DBNumberEdit quantity;
-        quantity.setDataSource(&DM->FieldValData);
-        quantity.setDataField(QStringLiteral("FieldVal1"));
-        quantity.show();
-        quantity.lineEdit()->setFocus();
-        QTest::keyClicks(quantity.lineEdit(), QStringLiteral("250"));
+        auto* quantity = static_cast<DBNumberEdit*>(MainForm->TabField[0]);
+        quantity->setFocus();
+        quantity->lineEdit()->selectAll();
+        QTest::keyClicks(quantity->lineEdit(), QStringLiteral("250"));
         QCOMPARE(DM->FieldVal.state(), db::State::Edit);
-        QVERIFY(quantity.isModified()); // still typed, not stored
+        QVERIFY(quantity->isModified()); // typed, not yet stored
         FrmTab1->ApplySettings(box(1, QStringLiteral("Ch6")));
         QCOMPARE(DM->FieldVal.state(), db::State::Browse);
         QCOMPARE(DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).asFloat(), 250.0);

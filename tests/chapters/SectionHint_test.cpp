@@ -19,10 +19,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
@@ -199,19 +199,29 @@ private slots:
         QVERIFY(!HintForm->isVisible());
     }
 
-    void factorBoxesAndOneCaptionRowAskForThePopup()
+    void factorBoxesAndOneCaptionRowCarryTheHintPopup()
     {
-        ChapterFrame* frame = shownFrame(3);
-        QSignalSpy requests(frame, &ChapterFrame::hintMenuRequested);
-        for (const char* name : {"Tab3_Ch5", "Tab3_Ch1", "Tab3_Ch2", "Tab3_Ch14"}) {
-            auto* control = controlOf<QWidget>(3, QString::fromLatin1(name));
+        shownFrame(3);
+        for (const auto& [name, carries] : std::vector<std::pair<QString, bool>>{
+                 {QStringLiteral("Tab3_Ch5"), true},
+                 {QStringLiteral("Tab3_Ch1"), true},
+                 {QStringLiteral("Tab3_Ch2"), false},
+                 {QStringLiteral("Tab3_Ch14"), true}}) {
+            auto* control = controlOf<QWidget>(3, name);
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), control->mapToGlobal(QPoint(3, 3)));
             QCoreApplication::sendEvent(control, &event);
+            QCOMPARE(MainForm->HintPopup->isVisible(), carries);
+            if (!carries)
+                continue;
+            QCOMPARE(MainForm->ChMenu->text(), QStringLiteral("Справка"));
+            MainForm->HintPopup->hide();
+            QString label;
+            whenHintShown([&label] { label = HintForm->HLabel->text(); });
+            MainForm->ChMenu->trigger(); // ChMenuClick
+            QCOMPARE(label, ControlCaption(*control));
+            QCOMPARE(USER_DATA->HINTS.fieldByName(QStringLiteral("ID")).asString().toLower(),
+                     QStringLiteral("group3_") + name.toLower());
         }
-        QCOMPARE(requests.count(), 3); // not the caption row Tab3_Ch2
-        QCOMPARE(requests.at(0).at(0).value<QWidget*>()->objectName(), QStringLiteral("Tab3_Ch5"));
-        QCOMPARE(requests.at(1).at(0).value<QWidget*>()->objectName(), QStringLiteral("Tab3_Ch1"));
-        QCOMPARE(requests.at(2).at(0).value<QWidget*>()->objectName(), QStringLiteral("Tab3_Ch14"));
     }
 
     void basisLinesUnderlineUnderTheMouse()
@@ -229,26 +239,19 @@ private slots:
 
     void theTitleAndTheEmptyPanelParkTheFocus()
     {
-        auto* sink = new QCheckBox(MainForm);
-        sink->setObjectName(QStringLiteral("NullFocus"));
-        auto* editor = new QLineEdit(MainForm);
         ChapterFrame* frame = shownFrame(5);
-        frame->setParent(MainForm->centralWidget());
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        editor->setFocus();
+        QWidget* quantity = MainForm->TabField[0];
+        const QPoint emptyArea(frame->PanelParametrov->width() - 5, frame->PanelParametrov->height() - 5);
+        quantity->setFocus();
         QTest::mouseClick(frame->TitleBar, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QCOMPARE(MainForm->focusWidget(), sink);
-        editor->setFocus();
-        QTest::mouseClick(frame->PanelParametrov, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(frame->PanelParametrov->width() - 5, frame->PanelParametrov->height() - 5));
-        QCOMPARE(MainForm->focusWidget(), sink);
-        frame->PanelParametrov->setEnabled(false); // locked: nothing
-        editor->setFocus();
-        QTest::mouseClick(frame->PanelParametrov, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(frame->PanelParametrov->width() - 5, frame->PanelParametrov->height() - 5));
-        QCOMPARE(MainForm->focusWidget(), editor);
-        frame->setParent(nullptr);
+        QCOMPARE(MainForm->focusWidget(), MainForm->NullFocus);
+        quantity->setFocus();
+        QTest::mouseClick(frame->PanelParametrov, Qt::LeftButton, Qt::NoModifier, emptyArea);
+        QCOMPARE(MainForm->focusWidget(), MainForm->NullFocus);
+        MainForm->SetChapterPanelsEnabled(false); // locked: nothing
+        quantity->setFocus();
+        QTest::mouseClick(frame->PanelParametrov, Qt::LeftButton, Qt::NoModifier, emptyArea);
+        QVERIFY(MainForm->focusWidget() != MainForm->NullFocus);
     }
 
     void theWindowOpensAtItsDefaultsWithoutSettings()

@@ -152,10 +152,11 @@ private Q_SLOTS:
     void doesNothingWhileLockedOrWithoutAProject()
     {
         StartedProgram program;
+        DM->WORK.close(); // no project (the start-up made one)
         EvaluationCounter counter(DM->XLSCalculator);
         int before = counter.count();
         StoredEstimate().EstimateTotal = money(QStringLiteral("1.23"));
-        RecalcTabs(0, true); // no project yet
+        RecalcTabs(0, true);
         QCOMPARE(counter.count(), before);
         // (Opening the project evaluates: the chapter frames apply their rows.)
         program.openEmptyProject();

@@ -16,6 +16,7 @@
 #include "platform/widgets/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
+#include "TestProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,7 @@ private Q_SLOTS:
 
     void logKeepsEveryLine()
     {
+        DM = new TDM;
         MainForm = new TMainForm;
         AddLogLine(QStringLiteral("Вызвана справка"));
         AddLogLine(QStringLiteral("Вызвана справка"));
@@ -223,6 +225,8 @@ private Q_SLOTS:
         QVERIFY(!MainForm->LogList->isVisible());
         delete MainForm;
         MainForm = nullptr;
+        delete DM;
+        DM = nullptr;
         AddLogLine(QStringLiteral("no window: nothing happens"));
     }
 

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void missingProjectDatabaseIsReportedAndWorkStaysClosed()
     {
         StartedProgram program;
+        DM->WORK.close(); // as the project routines do before (the start-up made a project)
         ModalAnswer ok(QMessageBox::Ok);
         OpenProjectDatabase(program.folder().file(QStringLiteral("Проекты/нет такого.kbp")));
         QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить базу, файл отсутствует!"));

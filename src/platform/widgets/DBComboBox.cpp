@@ -7,6 +7,7 @@
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/EditButtons.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,10 +36,13 @@ public:
 
     void hidePopup() override
     {
+        // Hiding the box hides a list that is not open, too: no close-up then.
+        const bool open = view()->isVisible();
         QComboBox::hidePopup();
         // The choice made in the list is stored right after the list hides;
         // the close-up comes once that is done.
-        QMetaObject::invokeMethod(this, closed_, Qt::QueuedConnection);
+        if (open)
+            QMetaObject::invokeMethod(this, closed_, Qt::QueuedConnection);
     }
 
 private:

@@ -165,6 +165,16 @@ private slots:
         QCOMPARE(log, (QStringList{"AfterEdit", "changed Ноль field 0", "closeUp field 0"}));
     }
 
+    void hidingTheBoxWithItsListClosedIsNoCloseUp()
+    {
+        QSignalSpy closeUp(combo, &DBComboBox::closeUp);
+        form->hide();
+        form->show();
+        combo->comboBox()->hidePopup();
+        QCoreApplication::processEvents();
+        QCOMPARE(closeUp.count(), 0);
+    }
+
     void aListNotLimitedTakesTypedText()
     {
         DBComboBox* types = makeCombo("Val1", {"Один рубеж", "Два рубежа"}, {"1", "2"});
