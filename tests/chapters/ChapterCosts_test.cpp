@@ -7,6 +7,9 @@
 #include "PricingModel.h"
 #include "ProgramFixture.h"
 #include "core/EstimateCalculation.h"
+#include "core/TMainForm.h"
+#include "platform/widgets/CalculatorPopup.h"
+#include "platform/widgets/DBNumberEdit.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
@@ -117,8 +120,9 @@ private slots:
         const double cost = pricing::chapterCost(chapter, quantity, after);
         QVERIFY(std::abs(cost - plain) > 0.01); // the action moves the cost
         QVERIFY2(closeTo(shownCost(chapter), cost), qPrintable(QString::number(shownCost(chapter))));
-        // The total: no coefficient, VAT 20 %.
+        // The total in the main window: no coefficient, VAT 20 %.
         QVERIFY(std::abs(StoredEstimate().EstimateTotal.toDouble() - shownCost(chapter) * 1.2) <= 0.011);
+        QCOMPARE(MainForm->AllCost->value().toDouble(), StoredEstimate().EstimateTotal.toDouble());
     }
 };
 
