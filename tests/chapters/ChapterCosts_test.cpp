@@ -10,7 +10,6 @@
 #include "core/TMainForm.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBNumberEdit.h"
-#include "platform/format/FormatSettings.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
 
@@ -57,21 +56,10 @@ class ChapterCostsTest : public QObject {
 
 private:
     std::unique_ptr<ProgramFixture> program;
-    format::Settings savedFormat;
 
 private slots:
-    void init()
-    {
-        savedFormat = format::settings();
-        format::settings().decimalSeparator = u',';
-        program = std::make_unique<ProgramFixture>();
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        format::settings() = savedFormat;
-    }
+    void init() { program = std::make_unique<ProgramFixture>(); }
+    void cleanup() { program.reset(); }
 
     void costsFollowTheFactorsAndSelectors_data()
     {

@@ -9,7 +9,6 @@
 #include "chapters/TFrmTab8.h"
 #include "core/EstimateCalculation.h"
 #include "core/TMainForm.h"
-#include "platform/format/FormatSettings.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -82,22 +81,14 @@ class ChapterFrameTest : public QObject {
 
 private:
     std::unique_ptr<ProgramFixture> program;
-    format::Settings savedFormat;
 
 private slots:
-    void init()
-    {
-        savedFormat = format::settings();
-        // A Russian desktop: the list keys are written with a decimal comma.
-        format::settings().decimalSeparator = u',';
-        program = std::make_unique<ProgramFixture>();
-    }
+    void init() { program = std::make_unique<ProgramFixture>(); }
 
     void cleanup()
     {
         program.reset();
         ChapterFrame::setListEditor({});
-        format::settings() = savedFormat;
     }
 
     void factorsWriteTheirValueWhenTickedAndOneWhenNot_data()

@@ -7,7 +7,7 @@
 #include "ProgramFixture.h"
 #include "chapters/ChapterLayoutFiles.h"
 #include "core/Paths.h"
-#include "platform/format/FormatSettings.h"
+#include "core/TMainForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -59,10 +59,9 @@ void saveDefaults()
         SaveTabDefaults(n, ChapterFrameOf(n)->RzTabControl);
 }
 
-template <typename T>
-T* mainControl(const QString& name)
+DBNumberEdit* quantityEdit(int n)
 {
-    return qobject_cast<T*>(ProgramFixture::mainControl(name));
+    return qobject_cast<DBNumberEdit*>(MainForm->TabField.at(size_t(n - 1)));
 }
 
 QVariant quantity(int n)
@@ -82,25 +81,10 @@ class ChapterLayoutFilesTest : public QObject {
 
 private:
     std::unique_ptr<ProgramFixture> program;
-    format::Settings savedFormat;
 
 private slots:
-    void init()
-    {
-        savedFormat = format::settings();
-        format::settings().decimalSeparator = u',';
-        program = std::make_unique<ProgramFixture>();
-        for (int c = 1; c <= 9; ++c) {
-            ProgramFixture::mainControl(QStringLiteral("Tab%1Field").arg(c));
-            ProgramFixture::mainControl(QStringLiteral("ACheck%1").arg(c));
-        }
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        format::settings() = savedFormat;
-    }
+    void init() { program = std::make_unique<ProgramFixture>(); }
+    void cleanup() { program.reset(); }
 
     void startUpLoadsTheInstalledCaptionsAndLocksThePanels()
     {
@@ -165,8 +149,8 @@ private slots:
     {
         shownFrame(1);
         clickBox(controlOf<DBCheckBox>(1, QStringLiteral("Tab1_Ch6")));
-        mainControl<DBNumberEdit>(QStringLiteral("Tab1Field"))->setValue(500);
-        mainControl<DBCheckBox>(QStringLiteral("ACheck1"))->setChecked(true);
+        quantityEdit(1)->setValue(500);
+        MainForm->ACheck[0]->setChecked(true);
         setCell(QStringLiteral("D14"), 7);
         QFile::remove(defaultsFile());
         loadDefaults();
@@ -238,8 +222,8 @@ private slots:
         controlOf<DBNumberEdit>(2, QStringLiteral("Tab2_Sel8"))->setValue(35);
         clickBox(controlOf<DBCheckBox>(8, QStringLiteral("Ch3").prepend(QStringLiteral("Tab8_"))));
         setField(3, QStringLiteral("Val1"), QVariant()); // null is saved as 0
-        mainControl<DBNumberEdit>(QStringLiteral("Tab5Field"))->setValue(1234.5);
-        mainControl<DBCheckBox>(QStringLiteral("ACheck5"))->setChecked(true);
+        quantityEdit(5)->setValue(1234.5);
+        MainForm->ACheck[4]->setChecked(true);
         DM->ApplyChanges(false);
         saveDefaults();
 

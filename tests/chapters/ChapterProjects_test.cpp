@@ -4,13 +4,12 @@
 
 #include "ChapterFrameSupport.h"
 #include "PricingModel.h"
-#include "StartedProgram.h"
+#include "ProgramFixture.h"
 #include "core/EstimateCalculation.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TMainForm.h"
-#include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -24,7 +23,6 @@
 #include <cmath>
 
 using testing_support::ModalAnswer;
-using testing_support::StartedProgram;
 using widgets::DBCheckBox;
 
 namespace {
@@ -46,22 +44,11 @@ class ChapterProjectsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<StartedProgram> program;
-    format::Settings savedFormat;
+    std::unique_ptr<ProgramFixture> program;
 
 private slots:
-    void init()
-    {
-        savedFormat = format::settings();
-        format::settings().decimalSeparator = u',';
-        program = std::make_unique<StartedProgram>();
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        format::settings() = savedFormat;
-    }
+    void init() { program = std::make_unique<ProgramFixture>(ProgramFixture::Project::AsStarted); }
+    void cleanup() { program.reset(); }
 
     void theFirstNewProjectTakesTheInstalledChapterDefaults()
     {

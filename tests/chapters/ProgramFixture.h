@@ -1,19 +1,27 @@
 #pragma once
 
 #include "StartedProgram.h"
+#include "platform/format/FormatSettings.h"
 
-class QWidget;
-class QString;
-
-// The program started in a scratch folder (see StartedProgram) with a fresh
-// copy of the empty project open, whatever project the start-up made: every
-// chapter row as the empty project holds it.
-class ProgramFixture : public testing_support::StartedProgram {
+// The process's number format with a decimal comma, as on a Russian desktop,
+// for as long as it lives (the list keys of the layout file are "1,15").
+class DecimalComma {
 public:
-    ProgramFixture() { openEmptyProject(); }
+    DecimalComma();
+    ~DecimalComma();
+    DecimalComma(const DecimalComma&) = delete;
+    DecimalComma& operator=(const DecimalComma&) = delete;
 
-    // The main window's quantity or chapter switch (Tab<n>Field, ACheck<n>),
-    // bound to the project; made in the main window when it has none of its
-    // own.
-    static QWidget* mainControl(const QString& name);
+private:
+    format::Settings saved_;
+};
+
+// The program started in a scratch folder (see StartedProgram) under a
+// decimal comma. By default a fresh copy of the empty project is then open,
+// whatever project the start-up made, so every chapter row is as the empty
+// project holds it; AsStarted keeps the start-up's new project.
+class ProgramFixture : private DecimalComma, public testing_support::StartedProgram {
+public:
+    enum class Project { Empty, AsStarted };
+    explicit ProgramFixture(Project project = Project::Empty);
 };
