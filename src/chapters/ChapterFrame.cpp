@@ -114,7 +114,13 @@ ChapterFrame::ChapterFrame(int number, QWidget* parent)
     build();
 }
 
-ChapterFrame::~ChapterFrame() = default;
+ChapterFrame::~ChapterFrame()
+{
+    // Controls going away (the focus leaving one) reach no handler of this
+    // half-destroyed frame.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
 
 void ChapterFrame::setListEditor(ListEditor editor)
 {

@@ -199,6 +199,10 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // Controls going away (the focus leaving a quantity) reach no handler of
+    // this half-destroyed window.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     // The frames belong to the program, not to the window: one still docked
     // here is handed back before the window's children go.
     for (QWidget* frame : ChapterFrames) {

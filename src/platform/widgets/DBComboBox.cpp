@@ -75,6 +75,14 @@ DBComboBox::DBComboBox(QWidget* parent)
     connect(events_, &ControlEvents::exited, this, &DBComboBox::commit);
 }
 
+DBComboBox::~DBComboBox()
+{
+    // Its parts going away (the focus leaving the editor) reach no handler
+    // of this half-destroyed control.
+    events_->disconnect(this);
+    combo_->disconnect(this);
+}
+
 void DBComboBox::setDataSource(db::DataSource* source)
 {
     link_.setDataSource(source);

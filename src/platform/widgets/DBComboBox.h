@@ -41,6 +41,7 @@ class DBComboBox : public QWidget {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
+    ~DBComboBox() override;
 
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const { return link_.dataSource(); }

@@ -17,6 +17,13 @@ DBMemo::DBMemo(QWidget* parent)
     connect(events_, &ControlEvents::exited, this, &DBMemo::commit);
 }
 
+DBMemo::~DBMemo()
+{
+    // Its parts going away (the focus leaving the editor) reach no handler
+    // of this half-destroyed control.
+    events_->disconnect(this);
+}
+
 void DBMemo::setDataSource(db::DataSource* source)
 {
     link_.setDataSource(source);

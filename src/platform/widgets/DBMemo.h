@@ -19,6 +19,7 @@ class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
+    ~DBMemo() override;
 
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const { return link_.dataSource(); }

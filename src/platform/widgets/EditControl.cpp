@@ -65,6 +65,14 @@ EditControl::EditControl(QWidget* parent)
     });
 }
 
+EditControl::~EditControl()
+{
+    // Its parts going away (the focus leaving the editor) reach no handler
+    // of this half-destroyed control.
+    events_->disconnect(this);
+    edit_->disconnect(this);
+}
+
 void EditControl::setDataSource(db::DataSource* source)
 {
     link_.setDataSource(source);

@@ -34,6 +34,7 @@ class EditButtons;
 class EditControl : public QWidget {
     Q_OBJECT
 public:
+    ~EditControl() override;
     void setDataSource(db::DataSource* source);
     db::DataSource* dataSource() const { return link_.dataSource(); }
     void setDataField(const QString& name);
