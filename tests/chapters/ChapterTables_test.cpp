@@ -242,6 +242,25 @@ TEST(ChapterTables, SelectorsHaveTheKindAndFieldOfTheirList)
     EXPECT_EQ(seen, expected.size());
 }
 
+// Which selectors write their own cell before applying when they change, and
+// which apply when their drop-down list closes.
+TEST(ChapterTables, SelectorHandlers)
+{
+    const QSet<QString> writeOnChange = {"Tab1_Sel1", "Tab1_Sel2", "Tab2_Sel2", "Tab2_Sel3", "Tab4_Sel1",
+                                         "Tab4_Sel2", "Tab5_Sel1", "Tab5_Sel2", "Tab6_Sel1", "Tab6_Sel2",
+                                         "Tab6_Sel3", "Tab7_Sel1", "Tab7_Sel2", "Tab8_Sel1", "Tab8_Sel2",
+                                         "Tab8_Sel3", "Tab9_Sel1", "Tab9_Sel2"};
+    const QSet<QString> noCloseUp = {"Tab2_Sel2", "Tab2_Sel3", "Tab2_Sel8", "Tab3_Sel4", "Tab8_Sel3"};
+    for (const Chapter& c : chapterTables()) {
+        for (const ChapterEntry& e : c.entries) {
+            if (e.kind != EntryKind::Selector)
+                continue;
+            EXPECT_EQ(e.writesOnChange, writeOnChange.contains(e.control)) << e.control.toStdString();
+            EXPECT_EQ(e.appliesOnCloseUp, !noCloseUp.contains(e.control)) << e.control.toStdString();
+        }
+    }
+}
+
 TEST(ChapterTables, RejectsChapterNumbersOutsideOneToNine)
 {
     EXPECT_THROW(chapterTable(0), std::out_of_range);
