@@ -192,6 +192,12 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // The controls go after this part of the window: focus leaving them then
+    // must not reach its handlers.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    Panel2->removeEventFilter(this);
+    ConfigPanel->removeEventFilter(this);
     // The frames belong to the program, not to the window: one still docked
     // here is handed back before the window's children go.
     for (QWidget* frame : ChapterFrames) {
