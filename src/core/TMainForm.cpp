@@ -95,12 +95,9 @@ QFileDialog* makeProjectDialog(QWidget* parent, const char* name, QFileDialog::A
     dialog->setObjectName(QString::fromUtf8(name));
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilter(kProjectFilter);
     // The program's own dialog: the same on every desktop, with its
     // overwrite question.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    if (mode == QFileDialog::AcceptSave)
-        dialog->setDefaultSuffix(QStringLiteral("kbp"));
     return dialog;
 }
 
@@ -566,6 +563,8 @@ void TMainForm::HelpAbout1Execute()
 
 QString TMainForm::ChooseProjectToOpen(const QString& folder)
 {
+    // Other commands use the dialog with filters of their own.
+    DLG_Open->setNameFilter(kProjectFilter);
     DLG_Open->setDirectory(folder);
     DLG_Open->selectFile(QString());
     if (DLG_Open->exec() != QDialog::Accepted)
@@ -575,6 +574,8 @@ QString TMainForm::ChooseProjectToOpen(const QString& folder)
 
 QString TMainForm::ChooseProjectToSave(const QString& proposed)
 {
+    DLG_Save->setNameFilter(kProjectFilter);
+    DLG_Save->setDefaultSuffix(QStringLiteral("kbp"));
     DLG_Save->setDirectory(QFileInfo(proposed).absolutePath());
     DLG_Save->selectFile(proposed);
     if (DLG_Save->exec() != QDialog::Accepted)
