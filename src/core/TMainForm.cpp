@@ -16,7 +16,6 @@
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
-#include "platform/widgets/CalculatorPopup.h" // completes DBNumberEdit
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "refbooks/TUSER_DATA.h"

@@ -9,7 +9,6 @@
 #include "core/TDM.h"
 #include "core/TMainForm.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
