@@ -46,8 +46,6 @@ const QColor kEditModeDark(0, 0, 64);
 const QColor kEditModeIdle(58, 70, 112);
 const QColor kWhite(255, 255, 255);
 
-const QString kSaveQuestion = QStringLiteral("Сохранить текущий файл?");
-
 // The question before the chapter defaults are overwritten; its line
 // breaks and blanks are part of the text.
 QString saveDefaultsQuestion()
@@ -130,29 +128,7 @@ TMainForm::TMainForm(QWidget* parent)
     BuildChapterStrip(*this, DataPanel);
     data->addWidget(Panel2);
 
-    INDEX_Panel = new QFrame(DataPanel);
-    INDEX_Panel->setObjectName(QStringLiteral("INDEX_Panel"));
-    INDEX_Panel->setFrameShape(QFrame::StyledPanel);
-    auto* index = new QVBoxLayout(INDEX_Panel);
-    index->setContentsMargins(0, 0, 0, 0);
-    index->setSpacing(0);
-    // Only there to take the focus from an editor; the docked frame covers it.
-    NullFocus = new QCheckBox(INDEX_Panel);
-    NullFocus->setObjectName(QStringLiteral("NullFocus"));
-    NullFocus->setGeometry(4, 4, 1, 1);
-    ReportPanel = new QFrame(INDEX_Panel);
-    ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
-    auto* report = new QHBoxLayout(ReportPanel);
-    report->setContentsMargins(4, 2, 4, 2);
-    BTN_EditMode = makeModeButton(ReportPanel, "BTN_EditMode", QStringLiteral("Редактор"), kEditModeDark);
-    BTN_EditMode->setCheckable(true);
-    BTN_EditMode->setMinimumWidth(160);
-    BTN_SAVE_DEF = makeModeButton(ReportPanel, "BTN_SAVE_DEF", QStringLiteral("Сохранить настройки разделов по умолчанию"),
-                                  kEditModeIdle);
-    report->addWidget(BTN_EditMode);
-    report->addWidget(BTN_SAVE_DEF);
-    report->addStretch(1);
-    index->addWidget(ReportPanel, 0, Qt::AlignBottom);
+    buildChapterArea(DataPanel);
     data->addWidget(INDEX_Panel, 1);
     body->addWidget(DataPanel, 1);
 
@@ -184,6 +160,33 @@ TMainForm::TMainForm(QWidget* parent)
     connectChapterStrip();
     connectParticulars();
     connectCommands();
+}
+
+void TMainForm::buildChapterArea(QWidget* parent)
+{
+    INDEX_Panel = new QFrame(parent);
+    INDEX_Panel->setObjectName(QStringLiteral("INDEX_Panel"));
+    INDEX_Panel->setFrameShape(QFrame::StyledPanel);
+    auto* index = new QVBoxLayout(INDEX_Panel);
+    index->setContentsMargins(0, 0, 0, 0);
+    index->setSpacing(0);
+    // Only there to take the focus from an editor; the docked frame covers it.
+    NullFocus = new QCheckBox(INDEX_Panel);
+    NullFocus->setObjectName(QStringLiteral("NullFocus"));
+    NullFocus->setGeometry(4, 4, 1, 1);
+    ReportPanel = new QFrame(INDEX_Panel);
+    ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
+    auto* report = new QHBoxLayout(ReportPanel);
+    report->setContentsMargins(4, 2, 4, 2);
+    BTN_EditMode = makeModeButton(ReportPanel, "BTN_EditMode", QStringLiteral("Редактор"), kEditModeDark);
+    BTN_EditMode->setCheckable(true);
+    BTN_EditMode->setMinimumWidth(160);
+    BTN_SAVE_DEF = makeModeButton(ReportPanel, "BTN_SAVE_DEF", QStringLiteral("Сохранить настройки разделов по умолчанию"),
+                                  kEditModeIdle);
+    report->addWidget(BTN_EditMode);
+    report->addWidget(BTN_SAVE_DEF);
+    report->addStretch(1);
+    index->addWidget(ReportPanel, 0, Qt::AlignBottom);
 }
 
 TMainForm::~TMainForm()
@@ -496,15 +499,13 @@ void TMainForm::WMDropFiles(const QStringList& files)
     if (files.isEmpty() || extensionOf(files.first()) != QStringLiteral(".kbp"))
         return;
     // As the open command does: no unsaved edit goes without a question.
-    if (ProjectModified && AskYesNo(kSaveQuestion) == IDYES)
-        SaveProject(CurrentProjectFile);
+    AskToSaveChanges();
     OpenProject(files.first());
 }
 
 bool TMainForm::FormCloseQuery()
 {
-    if (ProjectModified && AskYesNo(kSaveQuestion) == IDYES)
-        SaveProject(CurrentProjectFile);
+    AskToSaveChanges();
     return AskYesNo(QStringLiteral("Выйти из программы?")) == IDYES;
 }
 

@@ -193,6 +193,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // INDEX_Panel with NullFocus and the strip of the edit-mode buttons.
+    void buildChapterArea(QWidget* parent);
     void connectChapterStrip();
     void connectParticulars();
     void connectCommands();
