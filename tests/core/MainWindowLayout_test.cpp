@@ -1,5 +1,6 @@
 #include "TestProgram.h"
 
+#include "core/TKoeffCalcFrm.h"
 #include "core/TMainForm.h"
 #include "platform/widgets/Application.h"
 
@@ -56,6 +57,11 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
+    }
+
     void init()
     {
         program = std::make_unique<TestProgram>();
@@ -99,10 +105,21 @@ private slots:
         }
     }
 
+    void pickerCaptionsFit()
+    {
+        KoeffCalcFrm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(KoeffCalcFrm));
+        for (QWidget* w : captioned(KoeffCalcFrm)) {
+            const QSize wanted = w->minimumSizeHint();
+            QVERIFY2(w->width() >= wanted.width() && w->height() >= wanted.height(), qPrintable(describe(w)));
+        }
+        QVERIFY(KoeffCalcFrm->grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/picker.png")));
+        KoeffCalcFrm->hide();
+    }
+
     void pictureOfTheWindow()
     {
         layOut(QSize(1280, 800));
-        QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
         const QString file = QStringLiteral(KERBO_ARTEFACT_DIR "/mainwindow-1280x800.png");
         QVERIFY(MainForm->grab().save(file));
         qInfo("Picture of the main window: %s", qPrintable(file));
