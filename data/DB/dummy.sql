@@ -14,9 +14,9 @@ INSERT INTO FIRM (ID, RecNum) VALUES (0, 0);
 
 CREATE TABLE "проект" (
   "Номер" TEXT,
-  "Дата" TEXT,
+  "Дата" DATE,
   "Номер договора" TEXT,
-  "Дата договора" TEXT,
+  "Дата договора" DATE,
   "Договорный коэфф" REAL,
   "Договорный коэфф вкл" INTEGER,
   "Действ коэфф инфляции" REAL,

@@ -2,8 +2,10 @@
 
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
+#include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "core/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sheet/biff/XlsFile.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -80,7 +83,6 @@ void ReleaseConfig()
 
 void InitApplication(const QString& programFolder, const QStringList& arguments)
 {
-    Q_UNUSED(arguments); // the first project arrives with the project files
     ProjectModified = false;
 
     for (int m = 0; m < 12; ++m)
@@ -118,4 +120,13 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
     // missing file has been reported, and the program cannot go on.
     if (!DM->CORE.isConnected())
         throw StartupError("");
+
+    MainForm->FillVatList();
+    MainForm->SetChapterPanelsEnabled(false);
+
+    // The project named on the command line, or a new one; a file that
+    // cannot be opened has been reported, and a new project stands in.
+    if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile() && OpenProject(arguments.first()))
+        return;
+    NewProject();
 }

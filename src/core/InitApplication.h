@@ -21,7 +21,9 @@ public:
 
 // The environment set-up, run once after every window exists: month names,
 // program folder and configuration, temporary folder, connection template,
-// skin, and what the later subsystems add. programFolder is the folder of the
+// skin, the reference databases, the VAT list, the locked chapter panels,
+// and the first project: the file named by the first argument when it
+// exists, otherwise a new project. programFolder is the folder of the
 // program file; arguments are the command-line arguments after the program.
 // Throws StartupError when the program cannot go on.
 void InitApplication(const QString& programFolder, const QStringList& arguments);

@@ -1,9 +1,11 @@
 #include "core/ProgramMain.h"
 
+#include "core/DesktopIntegration.h"
 #include "core/InitApplication.h"
 #include "core/MessageBoxes.h"
 #include "core/TAboutBox.h"
 #include "core/TDM.h"
+#include "core/TKoeffCalcFrm.h"
 #include "core/TMainForm.h"
 #include "core/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
@@ -71,7 +73,7 @@ std::vector<CreationStep> creationOrder()
         {"AGENTS_Form", nullptr, 0},
         {"FIRMS_Form", nullptr, 0},
         {"KeyForm", nullptr, 90},
-        {"KoeffCalcFrm", nullptr, 95},
+        {"KoeffCalcFrm", instance(KoeffCalcFrm), 95},
     };
 }
 
@@ -124,6 +126,10 @@ int ProgramMain(int argc, char** argv)
         ShowMessage(QString::fromUtf8(error.what()));
         return 1;
     }
+
+    // A double click on a project file in the file manager starts this
+    // program with the file.
+    InstallDesktopIntegration(QCoreApplication::applicationFilePath());
 
     try {
         auto preload = std::make_unique<TPreloadForm>();

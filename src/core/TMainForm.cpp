@@ -1,28 +1,283 @@
 #include "core/TMainForm.h"
 
+#include "core/ChapterStrip.h"
+#include "core/CommandBar.h"
+#include "core/InitApplication.h"
+#include "core/Log.h"
 #include "core/MessageBoxes.h"
+#include "core/ParticularsPanel.h"
+#include "core/ProjectFiles.h"
+#include "core/ProjectState.h"
+#include "core/RecalcTabs.h"
+#include "core/TAboutBox.h"
+#include "core/TDM.h"
+#include "core/TKoeffCalcFrm.h"
+#include "platform/format/NumberText.h"
+#include "platform/widgets/ControlEvents.h"
+#include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBComboBox.h"
+#include "platform/widgets/DBNumberEdit.h"
+#include "platform/widgets/EditButtons.h"
+#include "refbooks/TUSER_DATA.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
+
+namespace {
+
+const QColor kEditModeDark(0, 0, 64);
+const QColor kEditModeIdle(58, 70, 112);
+const QColor kWhite(255, 255, 255);
+
+// The question before the chapter defaults are overwritten; its line
+// breaks and blanks are part of the text.
+QString saveDefaultsQuestion()
+{
+    return QStringLiteral("\nСохранить настройки разделов") + QString(11, u' ')
+        + QStringLiteral("\nкак стартовую конфигурацию?\n\nВ этом случае \nпри запуске программы \n"
+                         "и создании новой сметы\nбудут использоваться\nтекущие настройки разделов.\n\n");
+}
+
+// The extension as the shell gives it: from the last dot of the file name.
+QString extensionOf(const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+void closeEveryDataset(db::Connection& connection)
+{
+    for (db::Query* query : connection.queries()) {
+        query->disableControls();
+        query->close();
+    }
+    if (connection.isConnected())
+        connection.close();
+}
+
+QPushButton* makeModeButton(QWidget* parent, const char* name, const QString& caption, const QColor& colour)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    QFont font = button->font();
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+    return button;
+}
+
+QFileDialog* makeProjectDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QString::fromUtf8(name));
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The program's own dialog: the same on every desktop, with its
+    // overwrite question.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
+}
+
+} // namespace
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppCaption);
+    setMinimumSize(780, 580);
     resize(1024, 700);
+    setAcceptDrops(true);
+
+    BuildCommandBar(*this);
 
     auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
+    central->setObjectName(QStringLiteral("ClientPanel"));
+    auto* page = new QVBoxLayout(central);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(2);
+    page->addLayout(body, 1);
+
+    DataPanel = new QFrame(central);
+    DataPanel->setObjectName(QStringLiteral("DataPanel"));
+    auto* data = new QVBoxLayout(DataPanel);
+    data->setContentsMargins(0, 0, 0, 0);
+    data->setSpacing(2);
+    BuildChapterStrip(*this, DataPanel);
+    data->addWidget(Panel2);
+
+    buildChapterArea(DataPanel);
+    data->addWidget(INDEX_Panel, 1);
+    body->addWidget(DataPanel, 1);
+
+    BuildParticularsPanel(*this, central);
+    body->addWidget(ConfigPanel);
+
     LogList = new QListWidget(central);
     LogList->setObjectName(QStringLiteral("LogList"));
     LogList->setFixedHeight(61);
     LogList->setVisible(false);
-    layout->addStretch(1);
-    layout->addWidget(LogList);
+    page->addWidget(LogList);
     setCentralWidget(central);
+
+    Blink = new QTimer(this);
+    Blink->setObjectName(QStringLiteral("Blink"));
+    Blink->setInterval(500);
+
+    ReportProgress = new QProgressBar(this);
+    ReportProgress->setObjectName(QStringLiteral("ReportProgress"));
+    ReportProgress->setRange(0, 100);
+    ReportProgress->setFormat(QStringLiteral("Подготовка печати %p%"));
+    ReportProgress->setFixedWidth(300);
+    ReportProgress->setVisible(false);
+    statusBar()->addWidget(ReportProgress);
+
+    DLG_Open = makeProjectDialog(this, "DLG_Open", QFileDialog::AcceptOpen);
+    DLG_Save = makeProjectDialog(this, "DLG_Save", QFileDialog::AcceptSave);
+
+    connectChapterStrip();
+    connectParticulars();
+    connectCommands();
+}
+
+void TMainForm::buildChapterArea(QWidget* parent)
+{
+    INDEX_Panel = new QFrame(parent);
+    INDEX_Panel->setObjectName(QStringLiteral("INDEX_Panel"));
+    INDEX_Panel->setFrameShape(QFrame::StyledPanel);
+    auto* index = new QVBoxLayout(INDEX_Panel);
+    index->setContentsMargins(0, 0, 0, 0);
+    index->setSpacing(0);
+    // Only there to take the focus from an editor; the docked frame covers it.
+    NullFocus = new QCheckBox(INDEX_Panel);
+    NullFocus->setObjectName(QStringLiteral("NullFocus"));
+    NullFocus->setGeometry(4, 4, 1, 1);
+    ReportPanel = new QFrame(INDEX_Panel);
+    ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
+    auto* report = new QHBoxLayout(ReportPanel);
+    report->setContentsMargins(4, 2, 4, 2);
+    BTN_EditMode = makeModeButton(ReportPanel, "BTN_EditMode", QStringLiteral("Редактор"), kEditModeDark);
+    BTN_EditMode->setCheckable(true);
+    BTN_EditMode->setMinimumWidth(160);
+    BTN_SAVE_DEF = makeModeButton(ReportPanel, "BTN_SAVE_DEF", QStringLiteral("Сохранить настройки разделов по умолчанию"),
+                                  kEditModeIdle);
+    report->addWidget(BTN_EditMode);
+    report->addWidget(BTN_SAVE_DEF);
+    report->addStretch(1);
+    index->addWidget(ReportPanel, 0, Qt::AlignBottom);
+}
+
+TMainForm::~TMainForm()
+{
+    // The controls go after this part of the window: focus leaving them then
+    // must not reach its handlers.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    Panel2->removeEventFilter(this);
+    ConfigPanel->removeEventFilter(this);
+    // The frames belong to the program, not to the window: one still docked
+    // here is handed back before the window's children go.
+    for (QWidget* frame : ChapterFrames) {
+        if (frame && frame->parentWidget() == INDEX_Panel)
+            frame->setParent(nullptr);
+    }
+}
+
+void TMainForm::connectChapterStrip()
+{
+    using widgets::ControlEvents;
+    connect(TabGroup, &QButtonGroup::idClicked, this, [this](int n) { Tab1Click(n); });
+    for (std::size_t i = 0; i < TabField.size(); ++i) {
+        ControlEvents* events = nullptr;
+        if (auto* edit = qobject_cast<widgets::DBNumberEdit*>(TabField[i])) {
+            events = edit->events();
+            connect(edit, &widgets::DBNumberEdit::dropDownClosed, this, [this] { Tab1FieldCloseDropDownForm(); });
+        } else if (auto* list = qobject_cast<widgets::DBComboBox*>(TabField[i])) {
+            events = list->events();
+            // A value shown while a project loads (the calculation locked)
+            // or closes (the quantities closed) is not a choice: applying
+            // then would release the lock or write empty quantities.
+            connect(list, &widgets::DBComboBox::changed, this, [this] {
+                if (!DM->CalcDisabled && DM->FieldVal.isActive())
+                    Tab1FieldExit();
+            });
+        }
+        connect(events, &ControlEvents::entered, this, [this] { Tab1FieldExit(); });
+        connect(events, &ControlEvents::exited, this, [this] { Tab1FieldExit(); });
+        connect(events, &ControlEvents::keyUp, this, [this](int& key, Qt::KeyboardModifiers) { Tab4FieldKeyUp(key); });
+
+        widgets::DBCheckBox* check = ACheck[i];
+        connect(check, &widgets::DBCheckBox::checkClick, this, [this] { ACheck1Click(); });
+        connect(check->events(), &ControlEvents::mouseUp, this, [this](Qt::MouseButton) { ACheck1MouseUp(); });
+        connect(check->events(), &ControlEvents::keyUp, this, [this](int&, Qt::KeyboardModifiers) { ACheck1MouseUp(); });
+    }
+
+    connect(NDSEdit, &widgets::DBComboBox::closeUp, this, [this] { NDSEditCloseUp(); });
+    connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::changed, this, [this] { DOGOVOR_KOEFFChange(DOGOVOR_KOEFF); });
+    connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::updateData, this,
+            [this](QVariant&) { DOGOVOR_KOEFFChange(DOGOVOR_KOEFF); });
+    connect(DOGOVOR_KOEFF->events(), &ControlEvents::exited, this, [this] { DOGOVOR_KOEFFExit(); });
+    connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::dropDownClosed, this, [this] { Tab1FieldCloseDropDownForm(); });
+    connect(DOGOVOR_KOEFF->editButtons(), &widgets::EditButtons::clicked, this, [this](int index) {
+        if (index == 0)
+            DOGOVOR_KOEFFEditButtons0Click();
+    });
+    // The release reaches the handlers before the box has changed; the
+    // switch is posted once it has.
+    connect(DOGOVOR_KOEFF_Check->events(), &ControlEvents::mouseUp, this, [this](Qt::MouseButton) {
+        QTimer::singleShot(0, this, [this] { DOGOVOR_KOEFF_CheckMouseUp(); });
+    });
+    connect(AllCost->events(), &ControlEvents::entered, this, [this] { DOGOVOR_KOEFFExit(); });
+    connect(AllCost->editButtons(), &widgets::EditButtons::clicked, this, [this](int index) {
+        if (index == 0)
+            AllCostEditButtons0Click();
+    });
+    Panel2->installEventFilter(this);
+}
+
+void TMainForm::connectParticulars()
+{
+    connect(DOC_Inflation->events(), &widgets::ControlEvents::exited, this, [this] { DOGOVOR_KOEFFExit(); });
+    connect(BTN_DogovorClear, &QPushButton::clicked, this, [this] { BTN_DogovorClearClick(); });
+    ConfigPanel->installEventFilter(this);
+}
+
+void TMainForm::connectCommands()
+{
+    connect(N8, &QAction::triggered, this, [this] { N8Click(); });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(FileExitItem, &QAction::triggered, this, &QWidget::close);
+    connect(MNU_Help_About, &QAction::triggered, this, [this] { HelpAbout1Execute(); });
+    connect(btn_OpenFile, &QToolButton::clicked, this, [this] { btn_OpenFileClick(); });
+    connect(btn_SaveFile, &QToolButton::clicked, this, [this] { btn_SaveFileClick(); });
+    connect(BTN_ConfigPanel, &QPushButton::clicked, this, [this] { BTN_ConfigPanelClick(); });
+    connect(BTN_EditMode, &QPushButton::clicked, this, [this] { BTN_EditModeClick(); });
+    connect(Blink, &QTimer::timeout, this, [this] { BlinkTimer(); });
+    connect(BTN_SAVE_DEF, &QPushButton::clicked, this, [this] { BTN_SAVE_DEFClick(); });
 }
 
 void TMainForm::bringForward()
@@ -34,10 +289,340 @@ void TMainForm::bringForward()
     activateWindow();
 }
 
-void TMainForm::ShowTotal(Money /*total*/)
+void TMainForm::RecalcTabs(int Frc, bool apply)
 {
+    ::RecalcTabs(Frc, apply);
+}
+
+void TMainForm::ShowTotal(Money total)
+{
+    AllCost->setValue(total.toDouble());
+}
+
+void TMainForm::setCoefficientColour(const QColor& colour)
+{
+    QLineEdit* edit = DOGOVOR_KOEFF->lineEdit();
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, colour);
+    edit->setPalette(palette);
 }
 
 void TMainForm::UpdateContractCoefficientLook()
 {
+    // The field, not the box: while a project loads, its controls are
+    // suspended and the box still shows the previous project.
+    const bool on = DM->P.isActive() && !DM->P.isEmpty()
+        ? DM->P.fieldByName(QStringLiteral("Договорный коэфф вкл")).asBoolean()
+        : DOGOVOR_KOEFF_Check->isChecked();
+    DOGOVOR_KOEFF->editButtons()->setButtonVisible(0, on);
+    setCoefficientColour(on ? QColor(Qt::black) : DOGOVOR_KOEFF->lineEdit()->palette().color(QPalette::Base));
+}
+
+void TMainForm::FillVatList()
+{
+    const bool known = DM->DEFAULTS.isActive() && !DM->DEFAULTS.isEmpty();
+    const QString rate = format::floatToStr(known ? DM->DEFAULTS.fieldByName(QStringLiteral("НДС")).asFloat() : 0.0);
+    NDSEdit->setLists({QStringLiteral("0"), rate + u'%'}, {QStringLiteral("0"), rate});
+}
+
+void TMainForm::SetChapterPanelsEnabled(bool enabled)
+{
+    for (QWidget* frame : ChapterFrames) {
+        if (!frame)
+            continue;
+        if (auto* panel = frame->findChild<QWidget*>(QStringLiteral("PanelParametrov")))
+            panel->setEnabled(enabled);
+    }
+}
+
+QVariant TMainForm::quantityValue(int n) const
+{
+    QWidget* control = TabField.at(static_cast<std::size_t>(n - 1));
+    if (auto* list = qobject_cast<widgets::DBComboBox*>(control))
+        return list->value();
+    return static_cast<widgets::DBNumberEdit*>(control)->value();
+}
+
+void TMainForm::setQuantityValue(int n, const QVariant& value)
+{
+    QWidget* control = TabField.at(static_cast<std::size_t>(n - 1));
+    if (auto* list = qobject_cast<widgets::DBComboBox*>(control))
+        list->setValue(value);
+    else
+        static_cast<widgets::DBNumberEdit*>(control)->setValue(value);
+}
+
+void TMainForm::Tab1Click(int n)
+{
+    for (int k = 1; k <= 9; ++k) {
+        QWidget* other = ChapterFrames[static_cast<std::size_t>(k - 1)];
+        if (k != n && other)
+            other->hide();
+    }
+    QWidget* frame = ChapterFrames.at(static_cast<std::size_t>(n - 1));
+    if (!frame)
+        return;
+    auto* layout = static_cast<QVBoxLayout*>(INDEX_Panel->layout());
+    if (layout->indexOf(frame) < 0) {
+        frame->setParent(INDEX_Panel);
+        layout->insertWidget(0, frame, 1);
+    }
+    frame->show();
+}
+
+void TMainForm::Tab1FieldExit()
+{
+    DM->ApplyChanges(true);
+}
+
+void TMainForm::Tab4FieldKeyUp(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        RecalcTabs(0, true);
+}
+
+void TMainForm::Tab1FieldCloseDropDownForm()
+{
+    RecalcTabs(0, true);
+}
+
+void TMainForm::ACheck1Click()
+{
+    if (DM->FieldVal.isActive())
+        DM->ApplyChanges(true);
+}
+
+void TMainForm::ACheck1MouseUp()
+{
+    DM->ApplyChanges(true);
+}
+
+void TMainForm::NDSEditCloseUp()
+{
+    DM->ApplyChanges(true);
+}
+
+void TMainForm::DOGOVOR_KOEFFChange(QObject* /*sender*/)
+{
+    setCoefficientColour(DOGOVOR_KOEFF->asFloat() == 0 ? QApplication::palette().color(QPalette::Text)
+                                                       : QColor(Qt::black));
+    RecalcTabs(0, false);
+}
+
+void TMainForm::DOGOVOR_KOEFFExit()
+{
+    RecalcTabs(0, true);
+}
+
+void TMainForm::DOGOVOR_KOEFF_CheckMouseUp()
+{
+    if (DM->P.isEditing())
+        DM->P.post();
+    RecalcTabs(0, true);
+}
+
+void TMainForm::DOGOVOR_KOEFFEditButtons0Click()
+{
+    if (KoeffCalcFrm)
+        KoeffCalcFrm->exec();
+}
+
+void TMainForm::AllCostEditButtons0Click()
+{
+    RecalcTabs(0, true);
+}
+
+void TMainForm::Panel2Click()
+{
+    NullFocus->setFocus(Qt::OtherFocusReason);
+}
+
+QColor TMainForm::editModeColour() const
+{
+    return BTN_EditMode->palette().color(QPalette::ButtonText);
+}
+
+void TMainForm::setEditModeLook(const QColor& colour, bool bold, const QString& caption)
+{
+    QPalette palette = BTN_EditMode->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    BTN_EditMode->setPalette(palette);
+    QFont font = BTN_EditMode->font();
+    font.setBold(bold);
+    BTN_EditMode->setFont(font);
+    BTN_EditMode->setText(caption);
+}
+
+void TMainForm::BTN_EditModeClick()
+{
+    if (BTN_EditMode->isChecked()) {
+        Blink->start();
+        SetChapterPanelsEnabled(true);
+        setEditModeLook(kWhite, false, QStringLiteral("РЕДАКТИРОВАНИЕ"));
+        return;
+    }
+    Blink->stop();
+    SetChapterPanelsEnabled(false);
+    PostByMoving(DM->WORK);
+    setEditModeLook(kEditModeIdle, true, QStringLiteral("Редактор"));
+}
+
+void TMainForm::BlinkTimer()
+{
+    QPalette palette = BTN_EditMode->palette();
+    palette.setColor(QPalette::ButtonText, editModeColour() == kWhite ? kEditModeDark : kWhite);
+    BTN_EditMode->setPalette(palette);
+}
+
+void TMainForm::BTN_SAVE_DEFClick()
+{
+    if (AskQuestion(saveDefaultsQuestion()) != IDYES)
+        return;
+    if (!SaveChapterDefaults)
+        return;
+    for (int n = 1; n <= 9; ++n)
+        SaveChapterDefaults(n);
+}
+
+void TMainForm::BTN_DogovorClearClick()
+{
+    db::Query& project = DM->P;
+    if (project.state() != db::State::Edit)
+        project.edit();
+    project.fieldByName(QStringLiteral("Номер договора")).setAsString(QString());
+    project.fieldByName(QStringLiteral("Дата договора")).clear();
+    project.post();
+}
+
+void TMainForm::WMDropFiles(const QStringList& files)
+{
+    if (files.isEmpty() || extensionOf(files.first()) != QStringLiteral(".kbp"))
+        return;
+    // As the open command does: no unsaved edit goes without a question.
+    AskToSaveChanges();
+    OpenProject(files.first());
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    AskToSaveChanges();
+    return AskYesNo(QStringLiteral("Выйти из программы?")) == IDYES;
+}
+
+void TMainForm::FormClose()
+{
+    ReleaseConfig();
+    if (USER_DATA)
+        USER_DATA->CORE.close();
+    closeEveryDataset(DM->CORE);
+    closeEveryDataset(DM->WORK);
+}
+
+void TMainForm::N8Click()
+{
+    NewProject();
+}
+
+void TMainForm::N1Click()
+{
+    SaveProject(CurrentProjectFile);
+}
+
+void TMainForm::N4Click()
+{
+    SaveProject(QString());
+}
+
+void TMainForm::N2Click()
+{
+    OpenProject(QString());
+}
+
+void TMainForm::btn_OpenFileClick()
+{
+    OpenProject(QString());
+}
+
+void TMainForm::btn_SaveFileClick()
+{
+    // A file that has gone from the disk is asked for anew.
+    SaveProject(QFileInfo::exists(CurrentProjectFile) ? CurrentProjectFile : QString());
+}
+
+void TMainForm::BTN_ConfigPanelClick()
+{
+    ConfigPanel->setVisible(BTN_ConfigPanel->isChecked());
+}
+
+void TMainForm::HelpAbout1Execute()
+{
+    if (AboutBox)
+        AboutBox->exec();
+    AddLogLine(QStringLiteral("Вызван диалог о программе"));
+}
+
+QString TMainForm::ChooseProjectToOpen(const QString& folder)
+{
+    // Other commands use the dialog with filters of their own.
+    DLG_Open->setNameFilter(kProjectFilter);
+    DLG_Open->setDirectory(folder);
+    DLG_Open->selectFile(QString());
+    if (DLG_Open->exec() != QDialog::Accepted)
+        return QString();
+    return DLG_Open->selectedFiles().value(0);
+}
+
+QString TMainForm::ChooseProjectToSave(const QString& proposed)
+{
+    DLG_Save->setNameFilter(kProjectFilter);
+    DLG_Save->setDefaultSuffix(QStringLiteral("kbp"));
+    DLG_Save->setDirectory(QFileInfo(proposed).absolutePath());
+    DLG_Save->selectFile(proposed);
+    if (DLG_Save->exec() != QDialog::Accepted)
+        return QString();
+    return DLG_Save->selectedFiles().value(0);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        AllCost->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    WMDropFiles(files);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Panel2 || watched == ConfigPanel) && event->type() == QEvent::MouseButtonPress)
+        Panel2Click();
+    return QMainWindow::eventFilter(watched, event);
 }

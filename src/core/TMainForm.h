@@ -2,29 +2,206 @@
 
 #include "core/Money.h"
 
+#include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 
+#include <array>
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
 class QListWidget;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
 
-// The main window: the chapter strip, totals, particulars and the chapter
-// area. Closing it ends the program.
+namespace widgets {
+class DBCheckBox;
+class DBComboBox;
+class DBDateEdit;
+class DBEdit;
+class DBNumberEdit;
+} // namespace widgets
+
+// The main window: the chapter strip (nine switches, chapter buttons and
+// quantities, the total, VAT and the contract coefficient), the particulars
+// panel, the chapter area where one chapter frame is docked, the edit mode,
+// and the project file commands. Every control is bound to the data module;
+// the window keeps no data of its own. Closing it ends the program.
+//
+// Controls carry their design names as object names ("Tab1", "ACheck1",
+// "Tab1Field", ...). The per-chapter controls are arrays indexed by chapter
+// number minus one. Handlers are public so that the data module, the picker
+// and the chapter frames can run them as the design does.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     // Brings the window forward, restoring it when minimised; asked for by a
     // second copy of the program.
     void bringForward();
 
-    // Shows the estimate total.
+    // The estimate calculation (see the free RecalcTabs).
+    void RecalcTabs(int Frc, bool apply);
+    // Shows the estimate total in AllCost.
     void ShowTotal(Money total);
-    // Shows the contract coefficient's picker button and figure as its switch
-    // stands (after the project record is opened or posted).
+    // After the project record is opened or posted: the picker's plus button
+    // shows, and the coefficient's figure is drawn, only while the contract
+    // coefficient is switched on.
     void UpdateContractCoefficientLook();
+    // Rebuilds the VAT list: "0" and the defaults' rate followed by "%",
+    // keyed by the rates themselves.
+    void FillVatList();
+    // Enables or disables the parameter panel ("PanelParametrov") of every
+    // chapter frame in ChapterFrames, in chapter order.
+    void SetChapterPanelsEnabled(bool enabled);
 
-    // Hidden log of notable actions; never shown, never cleared.
+    // Chapter frames and what the chapter layout module contributes. The
+    // frames are not owned by the window; a frame becomes a child of
+    // INDEX_Panel while it is shown, and is handed back when the window goes.
+    // Null entries (and frames already destroyed) are skipped.
+    std::array<QPointer<QWidget>, 9> ChapterFrames{};
+    // Applies the defaults of chapter n (a new project, for n = 1 to 9).
+    std::function<void(int n)> LoadChapterDefaults;
+    // Saves the current settings of chapter n as its defaults (n = 1 to 9).
+    std::function<void(int n)> SaveChapterDefaults;
+    // Writes chapter n's factors into the calculation workbook (after a
+    // project is opened, for n = 1 to 9, before the recalculation).
+    std::function<void(int n)> WriteChapterFactors;
+
+    // Handlers, named as the design names them.
+    void Tab1Click(int n); // shows chapter frame n (1 to 9)
+    void Tab1FieldExit();
+    void Tab4FieldKeyUp(int key);
+    void Tab1FieldCloseDropDownForm();
+    void ACheck1Click();
+    void ACheck1MouseUp();
+    void NDSEditCloseUp();
+    void DOGOVOR_KOEFFChange(QObject* sender);
+    void DOGOVOR_KOEFFExit();
+    void DOGOVOR_KOEFF_CheckMouseUp();
+    void DOGOVOR_KOEFFEditButtons0Click();
+    void AllCostEditButtons0Click();
+    void Panel2Click();
+    void BTN_EditModeClick();
+    void BlinkTimer();
+    void BTN_SAVE_DEFClick();
+    void BTN_DogovorClearClick();
+    // Opens the first of dropped files when it is a project file (".kbp",
+    // compared exactly); asks to save unsaved edits first.
+    void WMDropFiles(const QStringList& files);
+    bool FormCloseQuery();
+    void FormClose();
+
+    // Commands of the "&Смета" menu and the toolbar.
+    void N8Click();
+    void N1Click();
+    void N4Click();
+    void N2Click();
+    void btn_OpenFileClick();
+    void btn_SaveFileClick();
+    void BTN_ConfigPanelClick();
+    void HelpAbout1Execute();
+
+    // The file chosen in DLG_Open (initial folder given), or empty when
+    // cancelled.
+    QString ChooseProjectToOpen(const QString& folder);
+    // The file chosen in DLG_Save, proposing a file name, or empty.
+    QString ChooseProjectToSave(const QString& proposed);
+
+    // Chapter strip.
+    QFrame* DataPanel = nullptr;
+    QFrame* Panel2 = nullptr;
+    QButtonGroup* TabGroup = nullptr;
+    std::array<QPushButton*, 9> Tab{};
+    std::array<widgets::DBCheckBox*, 9> ACheck{};
+    // DBNumberEdit for every chapter but 6, whose pump-group list is a
+    // DBComboBox; see quantityValue / setQuantityValue.
+    std::array<QWidget*, 9> TabField{};
+    widgets::DBNumberEdit* AllCost = nullptr;
+    widgets::DBComboBox* NDSEdit = nullptr;
+    widgets::DBNumberEdit* DOGOVOR_KOEFF = nullptr;
+    widgets::DBCheckBox* DOGOVOR_KOEFF_Check = nullptr;
+
+    // The value of chapter n's quantity control, and setting it through the
+    // control (so that its field takes it).
+    QVariant quantityValue(int n) const;
+    void setQuantityValue(int n, const QVariant& value);
+
+    // Particulars panel.
+    QFrame* ConfigPanel = nullptr;
+    widgets::DBEdit* CONF_CLIENT = nullptr;
+    widgets::DBEdit* DBEditEh1 = nullptr;
+    widgets::DBEdit* CONF_OBJECT = nullptr;
+    widgets::DBEdit* CONF_ADDR = nullptr;
+    widgets::DBComboBox* CONF_WORKNAME = nullptr;
+    widgets::DBComboBox* Edit_Osnovanie = nullptr;
+    widgets::DBEdit* CONF_SmetaNUM = nullptr;
+    widgets::DBDateEdit* CONF_SmetaDate = nullptr;
+    widgets::DBComboBox* CONF_SOSTAVITEL = nullptr;
+    QPushButton* BTN_DogovorClear = nullptr;
+    widgets::DBEdit* CONF_DogovorNUM = nullptr;
+    widgets::DBDateEdit* CONF_DogovorDate = nullptr;
+    widgets::DBNumberEdit* DOC_Inflation = nullptr;
+    widgets::DBEdit* DOC_Post = nullptr;
+
+    // Chapter area.
+    QFrame* INDEX_Panel = nullptr;
+    QCheckBox* NullFocus = nullptr;
+    QFrame* ReportPanel = nullptr;
+    QPushButton* BTN_EditMode = nullptr;
+    QPushButton* BTN_SAVE_DEF = nullptr;
+    QTimer* Blink = nullptr;
+
+    // Status bar and log.
+    QProgressBar* ReportProgress = nullptr;
     QListWidget* LogList = nullptr;
+
+    // Menu bar and toolbar.
+    QMenuBar* MainMenu = nullptr;
+    QAction* N8 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* FileExitItem = nullptr;
+    QAction* MNU_Help_About = nullptr;
+    QToolButton* btn_OpenFile = nullptr;
+    QToolButton* btn_SaveFile = nullptr;
+    QPushButton* BTN_ConfigPanel = nullptr;
+
+    QFileDialog* DLG_Open = nullptr;
+    QFileDialog* DLG_Save = nullptr;
+
+    // The edit-mode button's caption colour.
+    QColor editModeColour() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // INDEX_Panel with NullFocus and the strip of the edit-mode buttons.
+    void buildChapterArea(QWidget* parent);
+    void connectChapterStrip();
+    void connectParticulars();
+    void connectCommands();
+    void setEditModeLook(const QColor& colour, bool bold, const QString& caption);
+    void setCoefficientColour(const QColor& colour);
+
+    bool shownOnce_ = false;
 };
 
 extern TMainForm* MainForm;

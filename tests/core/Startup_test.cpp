@@ -1,4 +1,3 @@
-#include "StartedProgram.h"
 #include "core/InitApplication.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
@@ -16,6 +15,7 @@
 #include "platform/widgets/Application.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
+#include "TestProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +216,7 @@ private Q_SLOTS:
 
     void logKeepsEveryLine()
     {
+        DM = new TDM;
         MainForm = new TMainForm;
         AddLogLine(QStringLiteral("Вызвана справка"));
         AddLogLine(QStringLiteral("Вызвана справка"));
@@ -223,6 +224,8 @@ private Q_SLOTS:
         QVERIFY(!MainForm->LogList->isVisible());
         delete MainForm;
         MainForm = nullptr;
+        delete DM;
+        DM = nullptr;
         AddLogLine(QStringLiteral("no window: nothing happens"));
     }
 

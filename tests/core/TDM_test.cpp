@@ -1,9 +1,9 @@
+#include "TestProgram.h"
 // The estimate core's data module on a started program with a working copy
 // of the empty project: its queries, the quantities it writes into the
 // calculation workbook, its reactions and the calculation lock.
 
 #include "EvaluationCounter.h"
-#include "StartedProgram.h"
 #include "chapters/ChapterTables.h"
 #include "core/EstimateCalculation.h"
 #include "core/Paths.h"
@@ -18,7 +18,6 @@
 
 using testing_support::EvaluationCounter;
 using testing_support::ModalAnswer;
-using testing_support::StartedProgram;
 
 namespace {
 
@@ -61,7 +60,7 @@ class TDMTest : public QObject {
 private Q_SLOTS:
     void queriesAreAttachedInTheirOrderAndAllOpenOnTheProject()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         QStringList names;
         for (const db::Query* q : DM->WORK.queries()) {
@@ -81,7 +80,8 @@ private Q_SLOTS:
 
     void missingProjectDatabaseIsReportedAndWorkStaysClosed()
     {
-        StartedProgram program;
+        TestProgram program;
+        DM->WORK.close(); // as its callers do
         ModalAnswer ok(QMessageBox::Ok);
         OpenProjectDatabase(program.folder().file(QStringLiteral("Проекты/нет такого.kbp")));
         QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить базу, файл отсутствует!"));
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void applyChangesWritesEveryQuantityAndRecalculatesOnce()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         switchOn({1});
         DM->FieldVal.edit();
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void applyChangesWithoutRecalcOnlyWrites()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         DM->FieldVal.edit();
         DM->FieldVal.fieldByName(QStringLiteral("FieldVal6")).setAsFloat(3);
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void applyChangesWithWorkClosedWritesNothing()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         DM->WORK.close();
         markQuantityCells();
@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     void postingErrorLeavesApplyChangesWithTheLockReleased()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         DM->WORK.execute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON FieldVal BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -165,7 +165,7 @@ private Q_SLOTS:
 
     void clearedQuantityIsStoredAsZero()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         db::Field& quantity = DM->FieldVal.fieldByName(QStringLiteral("FieldVal3"));
         quantity.setAsFloat(12.5);
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void editingAQuantityMarksTheProjectWithoutRecalculating()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         ProjectModified = false;
         EvaluationCounter evaluations(DM->XLSCalculator);
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void editingAChapterRowMarksTheProjectAndRecalculatesBeforeTheFactorIsWritten()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         switchOn({1});
         DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).setAsFloat(1000);
@@ -218,7 +218,7 @@ private Q_SLOTS:
 
     void projectPostRecalculatesWithTheValuesBeingPosted()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         switchOn({5});
         DM->FieldVal.fieldByName(QStringLiteral("FieldVal5")).setAsFloat(250); // 3039 + 3.46 × 250 = 3904
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QFETCH(bool, ticked);
         QFETCH(bool, locked);
         QFETCH(double, expected);
-        StartedProgram program;
+        TestProgram program;
         firstSheet().setNumber(QStringLiteral("E33"), 7);
         EvaluationCounter evaluations(DM->XLSCalculator);
         const int before = evaluations.count();

@@ -104,8 +104,12 @@ void EditControl::setAlignment(Qt::Alignment alignment)
 
 void EditControl::showText(const QString& text)
 {
-    if (edit_->text() != text)
-        edit_->setText(text);
+    if (edit_->text() == text)
+        return;
+    edit_->setText(text);
+    // A long text that is only shown reads from its beginning.
+    if (!edit_->hasFocus())
+        edit_->setCursorPosition(0);
 }
 
 void EditControl::announce()

@@ -1,7 +1,8 @@
-#include "StartedProgram.h"
+#include "TestProgram.h"
 
-#include "core/Paths.h"
+#include "chapters/ChapterTables.h"
 #include "core/ProgramMain.h"
+#include "core/Paths.h"
 #include "core/TDM.h"
 #include "core/TPreloadForm.h"
 
@@ -10,9 +11,9 @@
 
 #include <stdexcept>
 
-namespace testing_support {
+using testing_support::TempDir;
 
-void copyInstalledBases(const TempDir& dir)
+void testing_support::copyInstalledBases(const TempDir& dir)
 {
     const QDir bases(QStringLiteral(KERBO_PROGRAM_DIR "/DB"));
     for (const QString& name : bases.entryList(QDir::Files)) {
@@ -21,21 +22,33 @@ void copyInstalledBases(const TempDir& dir)
             throw std::runtime_error("cannot read the installed " + name.toStdString());
         dir.write(QStringLiteral("DB/") + name, file.readAll());
     }
+    QDir().mkpath(dir.file(QStringLiteral("DB/tmp")));
+    QDir().mkpath(dir.file(QStringLiteral("Проекты")));
 }
 
-StartedProgram::StartedProgram()
-    : preload_(std::make_unique<TPreloadForm>())
+TestProgram::TestProgram(const QStringList& arguments)
 {
-    copyInstalledBases(dir_);
-    CreateInstancesAndInit(*preload_, dir_.path(), {});
+    testing_support::copyInstalledBases(dir_);
+    start(arguments);
 }
 
-StartedProgram::~StartedProgram()
+void TestProgram::start(const QStringList& arguments)
+{
+    preload_ = std::make_unique<TPreloadForm>();
+    CreateInstancesAndInit(*preload_, dir_.path(), arguments);
+}
+
+TestProgram::~TestProgram()
 {
     ReleaseInstances();
 }
 
-void StartedProgram::openEmptyProject()
+void TestProgram::setChapterCost(int n, double cost)
+{
+    DM->XLSCalculator.sheet(0).setNumber(chapters::chapterTable(n).costCell, cost);
+}
+
+void TestProgram::openEmptyProject()
 {
     DM->WORK.close();
     const Paths& p = paths();
@@ -45,5 +58,3 @@ void StartedProgram::openEmptyProject()
     QFile(p.TEMPDB).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     OpenProjectDatabase(p.TEMPDB);
 }
-
-} // namespace testing_support

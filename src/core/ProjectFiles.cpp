@@ -1,0 +1,406 @@
+#include "core/ProjectFiles.h"
+
+#include "core/Log.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "core/ProjectState.h"
+#include "core/TDM.h"
+#include "core/TMainForm.h"
+#include "platform/db/Error.h"
+#include "platform/widgets/DBCheckBox.h"
+#include "refbooks/TUSER_DATA.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The calculation stays locked while a routine loads or posts the project.
+class CalculationLock {
+public:
+    CalculationLock() { DM->CalcDisabled = true; }
+    ~CalculationLock() { DM->CalcDisabled = false; }
+    CalculationLock(const CalculationLock&) = delete;
+    CalculationLock& operator=(const CalculationLock&) = delete;
+};
+
+class SuspendedControls {
+public:
+    explicit SuspendedControls(db::Query& query)
+        : query_(query)
+    {
+        query_.disableControls();
+    }
+    ~SuspendedControls() { query_.enableControls(); }
+    SuspendedControls(const SuspendedControls&) = delete;
+    SuspendedControls& operator=(const SuspendedControls&) = delete;
+
+private:
+    db::Query& query_;
+};
+
+QProgressBar& gauge()
+{
+    return *MainForm->ReportProgress;
+}
+
+void showGauge(int value)
+{
+    gauge().setValue(value);
+    gauge().setVisible(true);
+}
+
+void hideGauge()
+{
+    gauge().setVisible(false);
+    gauge().setValue(0);
+}
+
+void setCaption(const QString& project)
+{
+    MainForm->setWindowTitle(AppCaption + QStringLiteral(" : ") + project);
+}
+
+void showFirstChapter()
+{
+    MainForm->Tab[0]->setChecked(true);
+    MainForm->Tab1Click(1);
+}
+
+QStringList numbered(const QString& stem)
+{
+    QStringList names;
+    for (int n = 1; n <= 9; ++n)
+        names << stem + QString::number(n);
+    return names;
+}
+
+// The fields that the program reads without looking first, per project query.
+QStringList requiredFields(const QString& query)
+{
+    if (query == QStringLiteral("FieldVal"))
+        return numbered(QStringLiteral("FieldVal"));
+    if (query == QStringLiteral("TCh"))
+        return numbered(QStringLiteral("En"));
+    if (query == QStringLiteral("P"))
+        return {QStringLiteral("Договорный коэфф"), QStringLiteral("Договорный коэфф вкл"),
+                QStringLiteral("Действ коэфф инфляции"), QStringLiteral("НДС")};
+    return {};
+}
+
+QString notAProject(const QString& fileName)
+{
+    return QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён").arg(fileName);
+}
+
+// Replaces the working copy by the staged file, with WORK closed; stale
+// journals of the old working copy must not be played into the new one.
+bool replaceWorkingCopy(const QString& staged, const QString& target)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(target + QString::fromLatin1(suffix));
+    return std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+// A byte copy of source into target that replaces target only when complete.
+void writeCopy(const QString& source, const QString& target)
+{
+    const auto failure = [&target](const QString& reason) {
+        return ProjectFileError(
+            QStringLiteral("Невозможно сохранить проект в файл «%1»: %2").arg(target, reason).toStdString());
+    };
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw failure(QStringLiteral("рабочая копия проекта не читается (%1)").arg(in.errorString()));
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        throw failure(out.errorString());
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            throw failure(in.errorString());
+        if (out.write(chunk) != chunk.size())
+            throw failure(out.errorString());
+    }
+    if (!out.commit())
+        throw failure(out.errorString());
+}
+
+// Copies the fields of one party record into another by position, from
+// field `first` on; records of one kind have the same fields in one order.
+void copyParty(db::Query& from, db::Query& to, int first)
+{
+    if (!to.isEditing())
+        to.edit();
+    if (!from.isActive() || from.isEmpty())
+        return;
+    const int count = std::min(from.fieldCount(), to.fieldCount());
+    for (int i = first; i < count; ++i)
+        to.field(i).setValue(from.field(i).value());
+}
+
+void fillCustomer()
+{
+    db::Query& from = USER_DATA->DEFAULT_AGENT;
+    db::Query& to = DM->PA;
+    // The customer keeps the template's ID.
+    copyParty(from, to, 1);
+    if (from.isActive() && !from.isEmpty()) {
+        const QString fullName = from.fieldByName(QStringLiteral("Полное наименование")).asString();
+        to.fieldByName(QStringLiteral("Полное наименование"))
+            .setAsString(fullName.isEmpty() ? from.fieldByName(QStringLiteral("Наименование")).asString() : fullName);
+    }
+    to.post();
+}
+
+void fillContractor()
+{
+    db::Query& to = DM->FA;
+    copyParty(USER_DATA->DEFAULT_FIRM, to, 0);
+    to.post();
+    to.close();
+    to.open();
+}
+
+void fillProjectRecord()
+{
+    db::Query& defaults = DM->DEFAULTS;
+    db::Query& project = DM->P;
+    const auto copy = [&](const char* name) {
+        const QString field = QString::fromUtf8(name);
+        project.fieldByName(field).setValue(defaults.fieldByName(field).value());
+    };
+    copy("Письмо");
+    copy("Действ коэфф инфляции");
+    copy("Договорный коэфф");
+    copy("Договорный коэфф вкл");
+    copy("НДС");
+    const QDate today = QDate::currentDate();
+    project.fieldByName(QStringLiteral("Номер договора")).setAsString(QStringLiteral("1"));
+    project.fieldByName(QStringLiteral("Дата договора")).setAsDate(today);
+    project.fieldByName(QStringLiteral("Дата")).setAsDate(today);
+    project.fieldByName(QStringLiteral("Номер")).setAsString(QStringLiteral("1"));
+    copy("П_Фирма");
+    project.post();
+}
+
+void forEachChapter(const std::function<void(int)>& action)
+{
+    if (!action)
+        return;
+    for (int n = 1; n <= 9; ++n)
+        action(n);
+}
+
+// The switches as the window shows them go into the project's switch record.
+void storeSwitches()
+{
+    db::Query& switches = DM->TCh;
+    if (!switches.isActive())
+        return;
+    SuspendedControls suspended(switches);
+    switches.edit();
+    for (int n = 1; n <= 9; ++n)
+        switches.fieldByName(QStringLiteral("En%1").arg(n)).setAsBoolean(MainForm->ACheck[n - 1]->isChecked());
+    switches.post();
+    PostByMoving(DM->WORK);
+}
+
+void postProjectRecords()
+{
+    for (db::Query* query : {&DM->FieldVal, &DM->P, &DM->PA, &DM->FA}) {
+        if (!query->isActive())
+            continue;
+        query->edit();
+        query->post();
+        query->first();
+    }
+}
+
+} // namespace
+
+void PostByMoving(db::Connection& connection)
+{
+    for (db::Query* query : connection.queries()) {
+        if (!query->isActive())
+            continue;
+        try {
+            query->last();
+            query->first();
+        } catch (const std::exception&) {
+            // One dataset's failure does not keep the others from posting.
+        }
+    }
+}
+
+void CheckProjectDatabase(const QString& fileName)
+{
+    try {
+        db::Connection probe(QStringLiteral("CHECK"));
+        probe.setConnectionString(db::Connection::connectionString(QStringLiteral("file:%s?mode=ro"), fileName));
+        probe.open();
+        for (const db::Query* query : DM->WORK.queries()) {
+            db::Query copy(probe, query->name());
+            copy.setSql(query->sql());
+            copy.setMaxRecords(query->maxRecords());
+            copy.open();
+            for (const QString& field : requiredFields(query->name())) {
+                if (!copy.findField(field))
+                    throw ProjectFileError(
+                        (notAProject(fileName) + QStringLiteral(": нет поля «%1».").arg(field)).toStdString());
+            }
+        }
+    } catch (const db::Error& error) {
+        throw ProjectFileError(
+            (notAProject(fileName) + QStringLiteral(" (%1).").arg(QString::fromUtf8(error.what()))).toStdString());
+    }
+}
+
+void CopyToTempDatabase(const QString& source, const QString& target)
+{
+    if (!QFile::exists(source))
+        throw ProjectFileError(QStringLiteral("Файл «%1» не найден.").arg(source).toStdString());
+    CheckProjectDatabase(source);
+    const QString staged = target + QStringLiteral(".new");
+    QFile::remove(staged);
+    if (!QFile::copy(source, staged)) {
+        QFile::remove(staged);
+        throw ProjectFileError(QStringLiteral("Невозможно скопировать файл «%1» в «%2».").arg(source, staged).toStdString());
+    }
+    // A project from a read-only place is still edited in its working copy.
+    QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const bool wasOpen = DM->WORK.isConnected();
+    DM->WORK.close();
+    if (!replaceWorkingCopy(staged, target)) {
+        QFile::remove(staged);
+        if (wasOpen)
+            OpenProjectDatabase(target);
+        throw ProjectFileError(QStringLiteral("Невозможно заменить рабочую копию проекта «%1».").arg(target).toStdString());
+    }
+    AddLogLine(QStringLiteral("TEMP_DB: ") + source + QStringLiteral(" -> ") + target);
+}
+
+void AskToSaveChanges()
+{
+    if (ProjectModified && AskYesNo(QStringLiteral("Сохранить текущий файл?")) == IDYES)
+        SaveProject(CurrentProjectFile);
+}
+
+bool NewProject()
+{
+    AskToSaveChanges();
+    showGauge(0);
+    const Paths& p = paths();
+    try {
+        CopyToTempDatabase(p.TemplateDatabaseFile, p.TEMPDB);
+    } catch (const ProjectFileError& error) {
+        hideGauge();
+        ShowError(QStringLiteral("Невозможно создать новый проект.\n") + QString::fromUtf8(error.what()));
+        return false;
+    }
+    CurrentProjectFile.clear();
+    setCaption(QStringLiteral("Новый проект"));
+    OpenProjectDatabase(p.TEMPDB);
+
+    DM->P.edit();
+    gauge().setValue(10);
+    fillCustomer();
+    gauge().setValue(25);
+    fillContractor();
+    gauge().setValue(50);
+    fillProjectRecord();
+    gauge().setValue(75);
+    forEachChapter(MainForm->LoadChapterDefaults);
+    gauge().setValue(100);
+
+    ProjectModified = false;
+    showFirstChapter();
+    DM->CalcDisabled = false;
+    MainForm->RecalcTabs(0, true);
+    hideGauge();
+    return true;
+}
+
+bool OpenProject(const QString& fileName)
+{
+    {
+        CalculationLock lock;
+        QString file = fileName;
+        if (file.isEmpty()) {
+            AskToSaveChanges();
+            DM->CalcDisabled = true; // a save releases it
+            file = MainForm->ChooseProjectToOpen(paths().Documents);
+            if (file.isEmpty())
+                return false;
+        }
+        gauge().setFormat(QStringLiteral("Загрузка... %p%"));
+        showGauge(25);
+        try {
+            CopyToTempDatabase(file, paths().TEMPDB);
+        } catch (const ProjectFileError& error) {
+            hideGauge();
+            ShowError(QString::fromUtf8(error.what()));
+            return false;
+        }
+        CurrentProjectFile = file;
+        gauge().setValue(50);
+        setCaption(CurrentProjectFile);
+        OpenProjectDatabase(paths().TEMPDB);
+        gauge().setValue(75);
+        showFirstChapter();
+        gauge().setValue(100);
+        hideGauge();
+    }
+    // The rows were loaded with the calculation locked: the workbook and the
+    // total still hold the previous project's figures until they are written
+    // and recalculated here.
+    forEachChapter(MainForm->WriteChapterFactors);
+    MainForm->RecalcTabs(0, true);
+    ProjectModified = false;
+    return true;
+}
+
+bool SaveProject(const QString& fileName)
+{
+    if (!DM->WORK.isConnected()) {
+        ShowError(QStringLiteral("Нет открытого проекта: сохранять нечего."));
+        return false;
+    }
+    PostByMoving(DM->WORK);
+    if (fileName.isEmpty() || CurrentProjectFile.isEmpty()) {
+        const bool hadFile = !CurrentProjectFile.isEmpty();
+        if (!hadFile)
+            CurrentProjectFile = paths().Documents + QStringLiteral("/Новый проект.kbp");
+        const QString chosen = MainForm->ChooseProjectToSave(CurrentProjectFile);
+        const bool saved = !chosen.isEmpty() && SaveProject(chosen);
+        // A project without a file keeps none until a save succeeds, so that
+        // a later plain save asks again instead of writing the proposed name.
+        if (!saved && !hadFile)
+            CurrentProjectFile.clear();
+        return saved;
+    }
+    {
+        CalculationLock lock;
+        storeSwitches();
+        postProjectRecords();
+    }
+    try {
+        writeCopy(paths().TEMPDB, fileName);
+    } catch (const ProjectFileError& error) {
+        ShowError(QString::fromUtf8(error.what()));
+        return false;
+    }
+    CurrentProjectFile = fileName;
+    setCaption(fileName);
+    ProjectModified = false;
+    return true;
+}

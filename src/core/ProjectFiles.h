@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace db {
+class Connection;
+}
+
+// Project files: a project is a byte copy of a project database (".kbp").
+// The program works on the working copy TEMPDB only; these routines put a
+// project into it and copy it back out. They keep CurrentProjectFile and
+// ProjectModified (ProjectState.h) and the main window's caption.
+
+// A project file or the template that cannot be used; the text says why.
+class ProjectFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file dialogs' filter.
+inline const QString kProjectFilter = QStringLiteral("KERBO projects (.kbp) (*.kbp)");
+
+// When the project has unsaved edits, asks "Сохранить текущий файл?" and on
+// Yes saves it (asking for a file when it has none).
+void AskToSaveChanges();
+
+// Starts a new project from the empty template: asks to save unsaved edits,
+// fills the project record from the defaults and the parties from the
+// default customer and contractor, applies the chapter defaults, shows
+// chapter 1 and recalculates. When the template cannot be copied or opened,
+// says so and leaves the open project as it was (or none). Returns whether
+// a new project is open.
+bool NewProject();
+
+// Opens a project file; an empty name asks to save unsaved edits and then
+// for a file. A file that is not a project database is refused with a
+// message before anything changes. After loading, the quantities and factors
+// are written into the calculation workbook and the estimate recalculated.
+// Returns whether the file was opened.
+bool OpenProject(const QString& fileName);
+
+// Saves the project into a file; an empty name (or no current file yet)
+// asks for one, proposing the projects folder's "Новый проект.kbp". The
+// target is replaced only by a complete copy; a failure is reported and
+// changes nothing. Returns whether the project was saved.
+bool SaveProject(const QString& fileName);
+
+// Copies a project database over the working copy `target` (TEMPDB): the
+// copy is made beside it and checked first, and only then is WORK closed and
+// the working copy replaced. Throws ProjectFileError when the source cannot
+// be copied or is not a project database; the working copy and WORK are then
+// untouched.
+void CopyToTempDatabase(const QString& source, const QString& target);
+
+// Checks that a file is a project database: a database whose tables answer
+// every project query with the fields the program reads. Throws
+// ProjectFileError saying what is wrong.
+void CheckProjectDatabase(const QString& fileName);
+
+// Moves every open query of the connection to its last and then its first
+// record, which posts a pending edit; an error of one query is ignored.
+void PostByMoving(db::Connection& connection);

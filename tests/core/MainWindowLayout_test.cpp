@@ -1,0 +1,137 @@
+#include "TestProgram.h"
+
+#include "core/TKoeffCalcFrm.h"
+#include "core/TMainForm.h"
+#include "platform/widgets/Application.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The visible widgets of the window that show a text of their own.
+QList<QWidget*> captioned(QWidget* window)
+{
+    QList<QWidget*> result;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        auto* label = qobject_cast<QLabel*>(w);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        // Single glyphs (the arrows and dots of edit buttons) are no captions.
+        if ((label && label->text().size() > 1) || (button && button->text().size() > 1))
+            result << w;
+    }
+    return result;
+}
+
+QString describe(const QWidget* w)
+{
+    return QStringLiteral("%1 %2 (%3×%4)")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+        .arg(w->width())
+        .arg(w->height());
+}
+
+} // namespace
+
+class MainWindowLayoutTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestProgram> program;
+
+    void layOut(QSize size)
+    {
+        MainForm->show();
+        MainForm->setWindowState(Qt::WindowNoState);
+        MainForm->resize(size);
+        QTRY_COMPARE(MainForm->size(), size);
+        QApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
+    }
+
+    void init()
+    {
+        program = std::make_unique<TestProgram>();
+    }
+
+    void cleanup()
+    {
+        program.reset();
+    }
+
+    void captionsAreNeitherClippedNorOverlapping_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+    }
+
+    void captionsAreNeitherClippedNorOverlapping()
+    {
+        QFETCH(QSize, size);
+        layOut(size);
+        const QList<QWidget*> texts = captioned(MainForm);
+        QVERIFY(texts.size() > 30);
+        for (QWidget* w : texts) {
+            const QSize wanted = w->minimumSizeHint().expandedTo(qobject_cast<QLabel*>(w) ? w->sizeHint() : QSize());
+            QVERIFY2(w->width() >= wanted.width() && w->height() >= wanted.height(),
+                     qPrintable(describe(w) + QStringLiteral(" wants %1×%2").arg(wanted.width()).arg(wanted.height())));
+        }
+        // Siblings laid out side by side never cover each other.
+        const QList<QWidget*> all = MainForm->findChildren<QWidget*>();
+        for (QWidget* a : all) {
+            if (!a->isVisibleTo(MainForm) || a == MainForm->NullFocus || a->isWindow())
+                continue;
+            for (QWidget* b : all) {
+                if (b <= a || b->parentWidget() != a->parentWidget() || !b->isVisibleTo(MainForm)
+                    || b == MainForm->NullFocus || b->isWindow())
+                    continue;
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(describe(a) + QStringLiteral(" overlaps ") + describe(b)));
+            }
+        }
+    }
+
+    void pickerCaptionsFit()
+    {
+        KoeffCalcFrm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(KoeffCalcFrm));
+        for (QWidget* w : captioned(KoeffCalcFrm)) {
+            const QSize wanted = w->minimumSizeHint();
+            QVERIFY2(w->width() >= wanted.width() && w->height() >= wanted.height(), qPrintable(describe(w)));
+        }
+        QVERIFY(KoeffCalcFrm->grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/picker.png")));
+        KoeffCalcFrm->hide();
+    }
+
+    void pictureOfTheWindow()
+    {
+        layOut(QSize(1280, 800));
+        const QString file = QStringLiteral(KERBO_ARTEFACT_DIR "/mainwindow-1280x800.png");
+        QVERIFY(MainForm->grab().save(file));
+        qInfo("Picture of the main window: %s", qPrintable(file));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    widgets::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kerbo"));
+    MainWindowLayoutTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MainWindowLayout_test.moc"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+class QTimer;
+class QWidget;
+
+// Answers the modal windows that open during a call under test, one step
+// per window in the order they open: message boxes by a button, file
+// dialogs by a file or by cancelling. Remembers the texts of the message
+// boxes it answered.
+class ModalScript {
+public:
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    ModalScript& press(QMessageBox::StandardButton button);
+    // A file dialog: chooses the file (its full name) and accepts.
+    ModalScript& choose(const QString& file);
+    // A file dialog: cancels; the folder and proposed name it showed are kept.
+    ModalScript& cancel();
+    // Any other window: the step does what it needs with it.
+    ModalScript& handle(std::function<void(QWidget*)> step);
+
+    bool done() const { return steps_.empty(); }
+    const QStringList& texts() const { return texts_; }
+    // The folder and the file names selected when the last file dialog
+    // opened.
+    const QString& dialogFolder() const { return dialogFolder_; }
+    const QStringList& dialogSelection() const { return dialogSelection_; }
+    const QStringList& dialogFilters() const { return dialogFilters_; }
+
+private:
+    void tick();
+
+    QTimer* timer_;
+    bool stepping_ = false;
+    std::deque<std::function<void(QWidget*)>> steps_;
+    QStringList texts_;
+    QString dialogFolder_;
+    QStringList dialogSelection_;
+    QStringList dialogFilters_;
+};

@@ -1,0 +1,522 @@
+#include "ModalScript.h"
+#include "TestProgram.h"
+
+#include "core/EstimateCalculation.h"
+#include "core/MessageBoxes.h"
+#include "core/Paths.h"
+#include "core/ProjectFiles.h"
+#include "core/ProjectState.h"
+#include "core/TDM.h"
+#include "core/TMainForm.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBNumberEdit.h"
+#include "platform/widgets/EditButtons.h"
+#include "refbooks/TUSER_DATA.h"
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using testing_support::TempDir;
+
+namespace {
+
+const QString kNewCaption = QStringLiteral("Kerbo : Новый проект");
+
+QByteArray bytesOf(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString text(db::Query& query, const char* field)
+{
+    return query.fieldByName(QString::fromUtf8(field)).asString();
+}
+
+// Edits the open project as the estimator would: a quantity, a switch and
+// the object, all stored.
+void editProject(double quantity, const QString& object)
+{
+    DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).setAsFloat(quantity);
+    DM->FieldVal.post();
+    if (!MainForm->ACheck[0]->isChecked())
+        MainForm->ACheck[0]->setChecked(true);
+    DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(object);
+    DM->P.post();
+}
+
+// What the window shows of the open project, for checking it did not change.
+struct Shown {
+    QString file;
+    QString caption;
+    bool modified;
+    QByteArray workingCopy;
+
+    static Shown now()
+    {
+        return {CurrentProjectFile, MainForm->windowTitle(), ProjectModified, bytesOf(paths().TEMPDB)};
+    }
+    bool operator==(const Shown&) const = default;
+};
+
+} // namespace
+
+class ProjectFilesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestProgram> program;
+
+    QString projects() const { return paths().Documents; }
+
+    // The project saved under a name in the projects folder, with a quantity
+    // of chapter 1 and an object.
+    QString saveProjectAs(const QString& name, double quantity, const QString& object)
+    {
+        editProject(quantity, object);
+        const QString file = projects() + u'/' + name;
+        ModalScript script;
+        script.choose(file);
+        return SaveProject(QString()) && script.done() ? file : QString();
+    }
+
+private slots:
+    void init()
+    {
+        program = std::make_unique<TestProgram>();
+        TestProgram::setChapterCost(1, 500);
+    }
+
+    void cleanup()
+    {
+        program.reset();
+    }
+
+    void newProjectTakesTheDefaultsAndTheDefaultParties()
+    {
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(CurrentProjectFile.isEmpty());
+        QVERIFY(!ProjectModified);
+        QVERIFY(!DM->CalcDisabled);
+        QVERIFY(MainForm->Tab[0]->isChecked());
+        QVERIFY(!MainForm->ReportProgress->isVisible());
+
+        db::Query& p = DM->P;
+        QCOMPARE(text(p, "Номер"), QStringLiteral("1"));
+        QCOMPARE(text(p, "Номер договора"), QStringLiteral("1"));
+        QCOMPARE(p.fieldByName(QStringLiteral("Дата")).asDate(), QDate::currentDate());
+        QCOMPARE(p.fieldByName(QStringLiteral("Дата договора")).asDate(), QDate::currentDate());
+        for (const char* field : {"Письмо", "Действ коэфф инфляции", "Договорный коэфф", "Договорный коэфф вкл", "НДС",
+                                  "П_Фирма"})
+            QCOMPARE(text(p, field), text(DM->DEFAULTS, field));
+
+        // The customer keeps the template's ID; the contractor takes the
+        // default contractor's.
+        db::Query& agent = USER_DATA->DEFAULT_AGENT;
+        QCOMPARE(DM->PA.fieldByName(QStringLiteral("ID")).asInteger(), 0);
+        QVERIFY(agent.fieldByName(QStringLiteral("ID")).asInteger() != 0);
+        for (int i = 1; i < agent.fieldCount(); ++i)
+            QCOMPARE(DM->PA.field(i).asString(), agent.field(i).asString());
+        db::Query& firm = USER_DATA->DEFAULT_FIRM;
+        for (int i = 0; i < firm.fieldCount(); ++i)
+            QCOMPARE(DM->FA.field(i).asString(), firm.field(i).asString());
+        QCOMPARE(MainForm->LogList->item(MainForm->LogList->count() - 1)->text(),
+                 QStringLiteral("TEMP_DB: ") + paths().TemplateDatabaseFile + QStringLiteral(" -> ") + paths().TEMPDB);
+    }
+
+    void newCustomerWithoutFullNameTakesTheShortName()
+    {
+        USER_DATA->CORE.execute(QStringLiteral("UPDATE [default agent] SET [Полное наименование] = ''"));
+        USER_DATA->DEFAULT_AGENT.close();
+        USER_DATA->DEFAULT_AGENT.open();
+        QVERIFY(NewProject());
+        QCOMPARE(text(DM->PA, "Полное наименование"), text(USER_DATA->DEFAULT_AGENT, "Наименование"));
+    }
+
+    void newProjectAsksToSaveUnsavedEditsAndAppliesTheChapterDefaults()
+    {
+        QList<int> applied;
+        MainForm->LoadChapterDefaults = [&applied](int n) { applied << n; };
+        editProject(5, QStringLiteral("Склад"));
+        ProjectModified = true;
+        ModalScript script;
+        script.press(QMessageBox::No);
+        MainForm->N8->trigger();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Сохранить текущий файл?")});
+        QCOMPARE(applied, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(text(DM->P, "З_Объект"), QString());
+        QVERIFY(!ProjectModified);
+    }
+
+    void saveAsWritesAByteCopyOfTheWorkingDatabase()
+    {
+        editProject(5, QStringLiteral("Склад"));
+        const QString file = projects() + QStringLiteral("/Склад.kbp");
+        ModalScript script;
+        script.choose(file);
+        MainForm->N4->trigger();
+        QVERIFY(script.done());
+        // A new project proposes the default name in the projects folder.
+        QCOMPARE(QDir(script.dialogFolder()).canonicalPath(), QDir(projects()).canonicalPath());
+        QCOMPARE(QFileInfo(script.dialogSelection().value(0)).fileName(), QStringLiteral("Новый проект.kbp"));
+        QCOMPARE(script.dialogFilters(), QStringList{kProjectFilter});
+        QCOMPARE(CurrentProjectFile, file);
+        QCOMPARE(bytesOf(file), bytesOf(paths().TEMPDB));
+        QCOMPARE(CurrentProjectFile, file);
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Kerbo : ") + file);
+        QVERIFY(!ProjectModified);
+        // The switches went into the file as the window shows them.
+        QCOMPARE(DM->TCh.fieldByName(QStringLiteral("En1")).asBoolean(), true);
+    }
+
+    void plainSaveOfANewProjectAsksAndACancelKeepsNoName()
+    {
+        ModalScript script;
+        script.cancel();
+        MainForm->N1->trigger();
+        QVERIFY(script.done());
+        QVERIFY(CurrentProjectFile.isEmpty());
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(!QFile::exists(projects() + QStringLiteral("/Новый проект.kbp")));
+        // So a second plain save asks again rather than writing the proposal.
+        ModalScript again;
+        again.cancel();
+        MainForm->N1->trigger();
+        QVERIFY(again.done());
+    }
+
+    void saveAsOverAnExistingFileAsksFirst()
+    {
+        const QString existing = projects() + QStringLiteral("/old.kbp");
+        QFile::copy(paths().TemplateDatabaseFile, existing);
+        const QByteArray before = bytesOf(existing);
+        editProject(5, QStringLiteral("Склад"));
+        {
+            ModalScript script;
+            script.choose(existing).press(QMessageBox::No).cancel();
+            QVERIFY(!SaveProject(QString()));
+            QVERIFY(script.done());
+            QCOMPARE(bytesOf(existing), before);
+        }
+        ModalScript script;
+        script.choose(existing).press(QMessageBox::Yes);
+        QVERIFY(SaveProject(QString()));
+        QVERIFY(script.done());
+        QCOMPARE(bytesOf(existing), bytesOf(paths().TEMPDB));
+    }
+
+    void plainSaveWritesTheCurrentFileWithoutAsking()
+    {
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        QVERIFY(!file.isEmpty());
+        editProject(7, QStringLiteral("Гараж"));
+        ProjectModified = true;
+        MainForm->N1->trigger();
+        QVERIFY(!ProjectModified);
+        QCOMPARE(bytesOf(file), bytesOf(paths().TEMPDB));
+    }
+
+    void toolbarSaveAsksWhenTheCurrentFileHasGone()
+    {
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        QFile::remove(file);
+        ModalScript script;
+        script.cancel();
+        MainForm->btn_SaveFile->click();
+        QVERIFY(script.done());
+        QCOMPARE(script.dialogSelection().value(0), file);
+        QVERIFY(!QFile::exists(file));
+        // The menu's save passes the name unchanged and writes it.
+        MainForm->N1->trigger();
+        QVERIFY(QFile::exists(file));
+    }
+
+    void openedProjectIsShownAndRecalculated()
+    {
+        const QString file = saveProjectAs(QStringLiteral("Склад.kbp"), 5, QStringLiteral("Склад"));
+        QVERIFY(NewProject());
+        QCOMPARE(MainForm->AllCost->value().toDouble(), 0.0);
+        QCOMPARE(DM->XLSCalculator.sheet(0).number(QStringLiteral("D14")), 0.0);
+
+        ModalScript script;
+        script.choose(file);
+        MainForm->N2->trigger();
+        QVERIFY(script.done());
+        QCOMPARE(QDir(script.dialogFolder()).canonicalPath(), QDir(projects()).canonicalPath());
+        QCOMPARE(CurrentProjectFile, file);
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Kerbo : ") + file);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+        QVERIFY(MainForm->ACheck[0]->isChecked());
+        // The opened project's figures, not the previous project's.
+        QCOMPARE(DM->XLSCalculator.sheet(0).number(QStringLiteral("D14")), 5.0);
+        QCOMPARE(MainForm->AllCost->value().toDouble(), 600.0);
+        QCOMPARE(StoredEstimate().EstimateTotal, Money::fromDouble(600));
+        QVERIFY(!ProjectModified);
+        QVERIFY(!DM->CalcDisabled);
+        QVERIFY(MainForm->Tab[0]->isChecked());
+        QVERIFY(!MainForm->ReportProgress->isVisible());
+    }
+
+    void anOpenedProjectShowsItsOwnCoefficientSwitch()
+    {
+        DM->P.fieldByName(QStringLiteral("Договорный коэфф вкл")).setAsBoolean(true);
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        QVERIFY(NewProject());
+        QVERIFY(!MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
+        QVERIFY(OpenProject(file));
+        QVERIFY(MainForm->DOGOVOR_KOEFF_Check->isChecked());
+        QVERIFY(MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
+    }
+
+    void aReadOnlyProjectIsEditedInAWritableWorkingCopy()
+    {
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        // A journal left by an earlier run is not played into the project.
+        program->dir().write(QStringLiteral("DB/tmp/tmpbase.mdb-journal"), "stale");
+        QVERIFY(OpenProject(file));
+        QVERIFY(QFile::permissions(paths().TEMPDB) & QFileDevice::WriteOwner);
+        QVERIFY(!QFile::exists(paths().TEMPDB + QStringLiteral("-journal")));
+        DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(QStringLiteral("Гараж"));
+        DM->P.post();
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Гараж"));
+    }
+
+    void openAsksToSaveUnsavedEditsAndACancelChangesNothing()
+    {
+        editProject(5, QStringLiteral("Склад"));
+        ProjectModified = true;
+        const Shown before = Shown::now();
+        ModalScript script;
+        script.press(QMessageBox::No).cancel();
+        MainForm->btn_OpenFile->click();
+        QVERIFY(script.done());
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Сохранить текущий файл?")});
+        QVERIFY(Shown::now() == before);
+        QVERIFY(!DM->CalcDisabled);
+        QVERIFY(DM->WORK.isConnected());
+    }
+
+    void aFileThatIsNotAProjectIsRefusedAndTheProjectStaysOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("damaged") << "damaged.kbp" << QByteArray("SQLite format 3\0garbage garbage garbage", 40);
+        QTest::newRow("text") << "notes.kbp" << QByteArray("Заметки о проекте\n");
+        QTest::newRow("empty") << "empty.kbp" << QByteArray();
+        QTest::newRow("another database") << "agents.kbp" << bytesOf(QStringLiteral(KERBO_PROGRAM_DIR "/DB/agents.mdb"));
+    }
+
+    void aFileThatIsNotAProjectIsRefusedAndTheProjectStaysOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString file = program->dir().write(name, bytes);
+        editProject(5, QStringLiteral("Склад"));
+        const Shown before = Shown::now();
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        QVERIFY(!OpenProject(file));
+        QVERIFY(script.done());
+        QVERIFY2(script.texts().value(0).contains(file), qPrintable(script.texts().value(0)));
+        QVERIFY(Shown::now() == before);
+        QVERIFY(!DM->CalcDisabled);
+        // Still usable.
+        QVERIFY(DM->WORK.isConnected());
+        DM->P.fieldByName(QStringLiteral("З_Адрес")).setAsString(QStringLiteral("ул. Лесная, 3"));
+        DM->P.post();
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+    }
+
+    void aFailedSaveKeepsTheEarlierFileAndTheState_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder is a file") << "plain.txt/a.kbp";
+        QTest::newRow("no such folder") << "missing/a.kbp";
+        QTest::newRow("proc") << "/proc/kerbo-test.kbp";
+    }
+
+    void aFailedSaveKeepsTheEarlierFileAndTheState()
+    {
+        QFETCH(QString, target);
+        program->dir().write(QStringLiteral("plain.txt"), "text");
+        const QString file = target.startsWith(u'/') ? target : program->file(target);
+        QVERIFY(!saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад")).isEmpty());
+        editProject(7, QStringLiteral("Гараж"));
+        ProjectModified = true;
+        const Shown before = Shown::now();
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        QVERIFY(!SaveProject(file));
+        QVERIFY(script.done());
+        QVERIFY2(script.texts().value(0).startsWith(QStringLiteral("Невозможно сохранить проект в файл «") + file),
+                 qPrintable(script.texts().value(0)));
+        QVERIFY(Shown::now() == before);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void aSaveThatCannotCompleteLeavesTheEarlierFile()
+    {
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        const QByteArray earlier = bytesOf(file);
+        editProject(7, QStringLiteral("Гараж"));
+        ProjectModified = true;
+        // The working copy cannot be read: the copy cannot be made.
+        QFile::remove(paths().TEMPDB);
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        QVERIFY(!SaveProject(file));
+        QVERIFY(script.done());
+        QCOMPARE(bytesOf(file), earlier);
+        QCOMPARE(QDir(projects()).entryList(QDir::Files), QStringList{QStringLiteral("a.kbp")});
+        QVERIFY(ProjectModified);
+    }
+
+    void droppedFiles_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("first of two") << QStringList{"b.kbp", "a.kbp"} << "b.kbp";
+        QTest::newRow("capitals") << QStringList{"C.KBP"} << "";
+        QTest::newRow("other kind") << QStringList{"a.txt", "b.kbp"} << "";
+        QTest::newRow("none") << QStringList{} << "";
+    }
+
+    void droppedFiles()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, opened);
+        QStringList files;
+        for (const QString& name : names) {
+            files << projects() + u'/' + name;
+            QFile::copy(paths().TemplateDatabaseFile, files.last());
+        }
+        editProject(5, QStringLiteral("Склад"));
+        ProjectModified = false;
+        MainForm->WMDropFiles(files);
+        QCOMPARE(CurrentProjectFile, opened.isEmpty() ? QString() : projects() + u'/' + opened);
+    }
+
+    void aDropFromTheDesktopAsksToSaveUnsavedEdits()
+    {
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        QVERIFY(NewProject());
+        editProject(7, QStringLiteral("Гараж"));
+        ProjectModified = true;
+        ModalScript script;
+        script.press(QMessageBox::No);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        // A drop reaches the window that accepted the drag's entering.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(MainForm, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(MainForm, &drop);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Сохранить текущий файл?")});
+        QCOMPARE(CurrentProjectFile, file);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+    }
+
+    void aNewProjectThatCannotBeMadeLeavesTheOpenProject()
+    {
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        const Shown before = Shown::now();
+        QFile::remove(paths().TemplateDatabaseFile);
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        QVERIFY(!NewProject());
+        QVERIFY(script.texts().value(0).startsWith(QStringLiteral("Невозможно создать новый проект.")));
+        QVERIFY(Shown::now() == before);
+        QVERIFY(DM->WORK.isConnected());
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+        QCOMPARE(CurrentProjectFile, file);
+    }
+};
+
+// Start-ups with a template or a project prepared in the program folder.
+class ProjectStartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithTheProjectNamedByTheFirstArgument()
+    {
+        TempDir elsewhere;
+        const QString file = elsewhere.write(QStringLiteral("Склад.kbp"), bytesOf(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb")));
+        TestProgram program({file, QStringLiteral("ignored")});
+        QCOMPARE(CurrentProjectFile, file);
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Kerbo : ") + file);
+        QVERIFY(DM->WORK.isConnected());
+    }
+
+    void aFirstArgumentThatIsNoFileStartsANewProjectSilently()
+    {
+        TempDir elsewhere;
+        TestProgram program({elsewhere.file(QStringLiteral("nothing.kbp"))});
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        TestProgram folder({elsewhere.path()});
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+    }
+
+    void aDamagedProjectOnTheCommandLineIsReportedAndANewProjectStands()
+    {
+        TempDir elsewhere;
+        const QString file = elsewhere.write(QStringLiteral("bad.kbp"), "not a database");
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        TestProgram program({file});
+        QVERIFY(script.done());
+        QVERIFY(script.texts().value(0).contains(file));
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(CurrentProjectFile.isEmpty());
+    }
+
+    void aMissingTemplateIsReportedAndNoProjectIsShownAsUsable()
+    {
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        TestProgram program({}, [](const TempDir& dir) {
+            dir.write(QStringLiteral("Проекты/a.kbp"), bytesOf(dir.file(QStringLiteral("DB/dummy.mdb"))));
+            QFile::remove(dir.file(QStringLiteral("DB/dummy.mdb")));
+        });
+        QVERIFY(script.done());
+        QVERIFY2(script.texts().value(0).startsWith(QStringLiteral("Невозможно создать новый проект.")),
+                 qPrintable(script.texts().value(0)));
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Kerbo"));
+        QVERIFY(!DM->WORK.isConnected());
+        QVERIFY(!DM->P.isActive());
+        MainForm->RecalcTabs(0, true); // nothing to calculate, nothing fails
+        {
+            ModalScript save;
+            save.press(QMessageBox::Ok);
+            QVERIFY(!SaveProject(program.file(QStringLiteral("x.kbp"))));
+            QVERIFY(save.done());
+        }
+        // A project can still be opened.
+        QVERIFY(OpenProject(program.file(QStringLiteral("Проекты/a.kbp"))));
+        QVERIFY(DM->P.isActive());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    widgets::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kerbo"));
+    ProjectFilesTest files;
+    ProjectStartTest start;
+    return QTest::qExec(&files, argc, argv) | QTest::qExec(&start, argc, argv);
+}
+
+#include "ProjectFiles_test.moc"
