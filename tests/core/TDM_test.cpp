@@ -190,6 +190,53 @@ private Q_SLOTS:
         QCOMPARE(evaluations.count(), before);
     }
 
+    void editingTheParticularsMarksTheProjectUnlessLocked_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("object") << "P" << "З_Объект";
+        QTest::newRow("customer") << "PA" << "Наименование";
+        QTest::newRow("contractor") << "FA" << "Name";
+        QTest::newRow("switch") << "TCh" << "En3";
+    }
+
+    void editingTheParticularsMarksTheProjectUnlessLocked()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, field);
+        TestProgram program;
+        program.openEmptyProject();
+        db::Query* edited = nullptr;
+        for (db::Query* q : DM->WORK.queries())
+            if (q->name() == query)
+                edited = q;
+        QVERIFY(edited);
+
+        // Filled by a routine that holds the lock: not the estimator's edit.
+        ProjectModified = false;
+        DM->CalcDisabled = true;
+        edited->fieldByName(field).setValue(QStringLiteral("1"));
+        edited->post();
+        DM->CalcDisabled = false;
+        QVERIFY(!ProjectModified);
+
+        edited->fieldByName(field).setValue(QStringLiteral("0"));
+        QVERIFY(ProjectModified);
+        edited->post();
+    }
+
+    void applyChangesKeepsALockItFound()
+    {
+        TestProgram program;
+        program.openEmptyProject();
+        DM->CalcDisabled = true; // an open or a save in progress
+        DM->ApplyChanges(true);
+        QVERIFY(DM->CalcDisabled);
+        DM->CalcDisabled = false;
+        DM->ApplyChanges(true);
+        QVERIFY(!DM->CalcDisabled);
+    }
+
     void editingAChapterRowMarksTheProjectAndRecalculatesBeforeTheFactorIsWritten()
     {
         TestProgram program;
