@@ -4,7 +4,6 @@
 #include "core/TMainForm.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
-#include "platform/widgets/CalculatorPopup.h" // completes DBNumberEdit
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 

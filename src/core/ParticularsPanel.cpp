@@ -5,7 +5,6 @@
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBDateEdit.h"
 #include "platform/widgets/DBEdit.h"
-#include "platform/widgets/CalculatorPopup.h" // completes DBNumberEdit
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("Сохранить текущий файл?");
-
 // The calculation stays locked while a routine loads or posts the project.
 class CalculationLock {
 public:
@@ -76,19 +74,25 @@ void showFirstChapter()
     MainForm->Tab1Click(1);
 }
 
+QStringList numbered(const QString& stem)
+{
+    QStringList names;
+    for (int n = 1; n <= 9; ++n)
+        names << stem + QString::number(n);
+    return names;
+}
+
 // The fields that the program reads without looking first, per project query.
 QStringList requiredFields(const QString& query)
 {
-    QStringList fields;
-    if (query == QStringLiteral("FieldVal") || query == QStringLiteral("TCh")) {
-        const QString stem = query == QStringLiteral("TCh") ? QStringLiteral("En") : QStringLiteral("FieldVal");
-        for (int n = 1; n <= 9; ++n)
-            fields << stem + QString::number(n);
-    } else if (query == QStringLiteral("P")) {
-        fields = {QStringLiteral("Договорный коэфф"), QStringLiteral("Договорный коэфф вкл"),
-                  QStringLiteral("Действ коэфф инфляции"), QStringLiteral("НДС")};
-    }
-    return fields;
+    if (query == QStringLiteral("FieldVal"))
+        return numbered(QStringLiteral("FieldVal"));
+    if (query == QStringLiteral("TCh"))
+        return numbered(QStringLiteral("En"));
+    if (query == QStringLiteral("P"))
+        return {QStringLiteral("Договорный коэфф"), QStringLiteral("Договорный коэфф вкл"),
+                QStringLiteral("Действ коэфф инфляции"), QStringLiteral("НДС")};
+    return {};
 }
 
 QString notAProject(const QString& fileName)
@@ -285,10 +289,15 @@ void CopyToTempDatabase(const QString& source, const QString& target)
     AddLogLine(QStringLiteral("TEMP_DB: ") + source + QStringLiteral(" -> ") + target);
 }
 
+void AskToSaveChanges()
+{
+    if (ProjectModified && AskYesNo(QStringLiteral("Сохранить текущий файл?")) == IDYES)
+        SaveProject(CurrentProjectFile);
+}
+
 bool NewProject()
 {
-    if (ProjectModified && AskYesNo(kSaveQuestion) == IDYES)
-        SaveProject(CurrentProjectFile);
+    AskToSaveChanges();
     showGauge(0);
     const Paths& p = paths();
     try {
@@ -327,10 +336,8 @@ bool OpenProject(const QString& fileName)
         CalculationLock lock;
         QString file = fileName;
         if (file.isEmpty()) {
-            if (ProjectModified && AskYesNo(kSaveQuestion) == IDYES) {
-                SaveProject(CurrentProjectFile);
-                DM->CalcDisabled = true; // the save has released it
-            }
+            AskToSaveChanges();
+            DM->CalcDisabled = true; // a save releases it
             file = MainForm->ChooseProjectToOpen(paths().Documents);
             if (file.isEmpty())
                 return false;

@@ -22,6 +22,10 @@ public:
 // The file dialogs' filter.
 inline const QString kProjectFilter = QStringLiteral("KERBO projects (.kbp) (*.kbp)");
 
+// When the project has unsaved edits, asks "Сохранить текущий файл?" and on
+// Yes saves it (asking for a file when it has none).
+void AskToSaveChanges();
+
 // Starts a new project from the empty template: asks to save unsaved edits,
 // fills the project record from the defaults and the parties from the
 // default customer and contractor, applies the chapter defaults, shows

@@ -1,6 +1,7 @@
 #include "core/TAboutBox.h"
 
 #include "core/MessageBoxes.h"
+#include "core/ProgramTitle.h"
 #include "core/ProgramVersion.h"
 
 #include <QApplication>
@@ -34,18 +35,7 @@ QPixmap aboutPicture(QSize size)
     painter.setBrush(QColor(255, 255, 255, 40));
     painter.drawPath(shield);
 
-    painter.setPen(Qt::white);
-    QFont title = painter.font();
-    title.setPixelSize(36);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.drawText(QRect(0, 160, size.width(), 50), Qt::AlignCenter, QStringLiteral("Kerbo"));
-    QFont text = painter.font();
-    text.setPixelSize(13);
-    text.setBold(false);
-    painter.setFont(text);
-    painter.drawText(QRect(20, 215, size.width() - 40, 80), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     QStringLiteral("Сметы на проектирование систем пожарной и охранной безопасности"));
+    drawProgramTitle(painter, QRect(0, 160, size.width(), 50), 36, QRect(20, 215, size.width() - 40, 80), 13);
     return picture;
 }
 

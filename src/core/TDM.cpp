@@ -12,20 +12,24 @@ TDM* DM = nullptr;
 
 namespace {
 
-// Unlocks the calculation however the routine that locked it ends.
+// Locks the calculation for one routine and puts the lock back as it found
+// it however the routine ends: a routine called while an open or a save
+// holds the lock must not release it half-way through the load.
 class CalcLock {
 public:
     explicit CalcLock(TDM& dm)
         : dm_(dm)
+        , wasLocked_(dm.CalcDisabled)
     {
         dm_.CalcDisabled = true;
     }
-    ~CalcLock() { dm_.CalcDisabled = false; }
+    ~CalcLock() { dm_.CalcDisabled = wasLocked_; }
     CalcLock(const CalcLock&) = delete;
     CalcLock& operator=(const CalcLock&) = delete;
 
 private:
     TDM& dm_;
+    bool wasLocked_;
 };
 
 void postWhenEditing(db::Query& query)
@@ -67,6 +71,8 @@ TDM::TDM(QObject* parent)
     P.setHandler(db::Query::AfterPost, [this](db::Query& q) { PAfterOpen(q); });
     P.setHandler(db::Query::BeforePost, [this](db::Query& q) { TIAfterPost(q); });
     FieldVal.setHandler(db::Query::AfterEdit, [this](db::Query& q) { FieldValAfterEdit(q); });
+    for (db::Query* particulars : {&P, &PA, &FA, &TCh})
+        particulars->setHandler(db::Query::AfterEdit, [this](db::Query& q) { ParticularsAfterEdit(q); });
     FieldVal.setHandler(db::Query::BeforePost, [this](db::Query& q) { TIAfterPost(q); });
     FieldValData.setOnDataChange([this](db::DataSource& s, db::Field* f) { FieldValDataDataChange(s, f); });
 
@@ -132,6 +138,15 @@ void TDM::Ch1AfterEdit(db::Query&)
 void TDM::FieldValAfterEdit(db::Query&)
 {
     ProjectModified = true;
+}
+
+void TDM::ParticularsAfterEdit(db::Query&)
+{
+    // The estimator's own edits of the particulars, parties and switches are
+    // unsaved work too; the routines that fill them hold the lock or clear
+    // the flag when they end.
+    if (!CalcDisabled)
+        ProjectModified = true;
 }
 
 void TDM::FieldValDataDataChange(db::DataSource&, db::Field* field)

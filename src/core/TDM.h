@@ -78,13 +78,15 @@ public:
 
     // Posts the pending edits of the project, writes the nine chapter
     // quantities into the workbook and, with Recalc, recalculates the
-    // estimate. A posting error leaves through it, the lock released.
+    // estimate. Holds the lock while it posts and writes, and leaves it as
+    // it found it; a posting error leaves through it.
     void ApplyChanges(bool Recalc);
 
 private:
     void TIAfterPost(db::Query& query);
     void Ch1AfterEdit(db::Query& query);
     void FieldValAfterEdit(db::Query& query);
+    void ParticularsAfterEdit(db::Query& query);
     void FieldValDataDataChange(db::DataSource& source, db::Field* field);
     void PAfterOpen(db::Query& query);
 };

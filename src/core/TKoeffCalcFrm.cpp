@@ -5,7 +5,6 @@
 #include "core/TDM.h"
 #include "core/TMainForm.h"
 #include "platform/widgets/ControlEvents.h"
-#include "platform/widgets/CalculatorPopup.h" // completes DBNumberEdit
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 

@@ -17,7 +17,6 @@
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
-#include "platform/widgets/CalculatorPopup.h" // completes DBNumberEdit
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "refbooks/TUSER_DATA.h"
@@ -48,8 +47,6 @@ namespace {
 const QColor kEditModeDark(0, 0, 64);
 const QColor kEditModeIdle(58, 70, 112);
 const QColor kWhite(255, 255, 255);
-
-const QString kSaveQuestion = QStringLiteral("Сохранить текущий файл?");
 
 // The question before the chapter defaults are overwritten; its line
 // breaks and blanks are part of the text.
@@ -97,12 +94,9 @@ QFileDialog* makeProjectDialog(QWidget* parent, const char* name, QFileDialog::A
     dialog->setObjectName(QString::fromUtf8(name));
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog->setNameFilter(kProjectFilter);
     // The program's own dialog: the same on every desktop, with its
     // overwrite question.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    if (mode == QFileDialog::AcceptSave)
-        dialog->setDefaultSuffix(QStringLiteral("kbp"));
     return dialog;
 }
 
@@ -136,29 +130,7 @@ TMainForm::TMainForm(QWidget* parent)
     BuildChapterStrip(*this, DataPanel);
     data->addWidget(Panel2);
 
-    INDEX_Panel = new QFrame(DataPanel);
-    INDEX_Panel->setObjectName(QStringLiteral("INDEX_Panel"));
-    INDEX_Panel->setFrameShape(QFrame::StyledPanel);
-    auto* index = new QVBoxLayout(INDEX_Panel);
-    index->setContentsMargins(0, 0, 0, 0);
-    index->setSpacing(0);
-    // Only there to take the focus from an editor; the docked frame covers it.
-    NullFocus = new QCheckBox(INDEX_Panel);
-    NullFocus->setObjectName(QStringLiteral("NullFocus"));
-    NullFocus->setGeometry(4, 4, 1, 1);
-    ReportPanel = new QFrame(INDEX_Panel);
-    ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
-    auto* report = new QHBoxLayout(ReportPanel);
-    report->setContentsMargins(4, 2, 4, 2);
-    BTN_EditMode = makeModeButton(ReportPanel, "BTN_EditMode", QStringLiteral("Редактор"), kEditModeDark);
-    BTN_EditMode->setCheckable(true);
-    BTN_EditMode->setMinimumWidth(160);
-    BTN_SAVE_DEF = makeModeButton(ReportPanel, "BTN_SAVE_DEF", QStringLiteral("Сохранить настройки разделов по умолчанию"),
-                                  kEditModeIdle);
-    report->addWidget(BTN_EditMode);
-    report->addWidget(BTN_SAVE_DEF);
-    report->addStretch(1);
-    index->addWidget(ReportPanel, 0, Qt::AlignBottom);
+    buildChapterArea(DataPanel);
     data->addWidget(INDEX_Panel, 1);
     body->addWidget(DataPanel, 1);
 
@@ -197,12 +169,41 @@ TMainForm::TMainForm(QWidget* parent)
     connectCommands();
 }
 
+void TMainForm::buildChapterArea(QWidget* parent)
+{
+    INDEX_Panel = new QFrame(parent);
+    INDEX_Panel->setObjectName(QStringLiteral("INDEX_Panel"));
+    INDEX_Panel->setFrameShape(QFrame::StyledPanel);
+    auto* index = new QVBoxLayout(INDEX_Panel);
+    index->setContentsMargins(0, 0, 0, 0);
+    index->setSpacing(0);
+    // Only there to take the focus from an editor; the docked frame covers it.
+    NullFocus = new QCheckBox(INDEX_Panel);
+    NullFocus->setObjectName(QStringLiteral("NullFocus"));
+    NullFocus->setGeometry(4, 4, 1, 1);
+    ReportPanel = new QFrame(INDEX_Panel);
+    ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
+    auto* report = new QHBoxLayout(ReportPanel);
+    report->setContentsMargins(4, 2, 4, 2);
+    BTN_EditMode = makeModeButton(ReportPanel, "BTN_EditMode", QStringLiteral("Редактор"), kEditModeDark);
+    BTN_EditMode->setCheckable(true);
+    BTN_EditMode->setMinimumWidth(160);
+    BTN_SAVE_DEF = makeModeButton(ReportPanel, "BTN_SAVE_DEF", QStringLiteral("Сохранить настройки разделов по умолчанию"),
+                                  kEditModeIdle);
+    report->addWidget(BTN_EditMode);
+    report->addWidget(BTN_SAVE_DEF);
+    report->addStretch(1);
+    index->addWidget(ReportPanel, 0, Qt::AlignBottom);
+}
+
 TMainForm::~TMainForm()
 {
-    // Controls going away (the focus leaving a quantity) reach no handler of
-    // this half-destroyed window.
+    // The controls go after this part of the window: focus leaving them then
+    // must not reach its handlers.
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
+    Panel2->removeEventFilter(this);
+    ConfigPanel->removeEventFilter(this);
     // The frames belong to the program, not to the window: one still docked
     // here is handed back before the window's children go.
     for (QWidget* frame : ChapterFrames) {
@@ -506,15 +507,13 @@ void TMainForm::WMDropFiles(const QStringList& files)
     if (files.isEmpty() || extensionOf(files.first()) != QStringLiteral(".kbp"))
         return;
     // As the open command does: no unsaved edit goes without a question.
-    if (ProjectModified && AskYesNo(kSaveQuestion) == IDYES)
-        SaveProject(CurrentProjectFile);
+    AskToSaveChanges();
     OpenProject(files.first());
 }
 
 bool TMainForm::FormCloseQuery()
 {
-    if (ProjectModified && AskYesNo(kSaveQuestion) == IDYES)
-        SaveProject(CurrentProjectFile);
+    AskToSaveChanges();
     return AskYesNo(QStringLiteral("Выйти из программы?")) == IDYES;
 }
 
@@ -584,6 +583,8 @@ void TMainForm::HelpAbout1Execute()
 
 QString TMainForm::ChooseProjectToOpen(const QString& folder)
 {
+    // Other commands use the dialog with filters of their own.
+    DLG_Open->setNameFilter(kProjectFilter);
     DLG_Open->setDirectory(folder);
     DLG_Open->selectFile(QString());
     if (DLG_Open->exec() != QDialog::Accepted)
@@ -593,6 +594,8 @@ QString TMainForm::ChooseProjectToOpen(const QString& folder)
 
 QString TMainForm::ChooseProjectToSave(const QString& proposed)
 {
+    DLG_Save->setNameFilter(kProjectFilter);
+    DLG_Save->setDefaultSuffix(QStringLiteral("kbp"));
     DLG_Save->setDirectory(QFileInfo(proposed).absolutePath());
     DLG_Save->selectFile(proposed);
     if (DLG_Save->exec() != QDialog::Accepted)

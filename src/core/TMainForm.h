@@ -204,6 +204,8 @@ protected:
 
 private:
     QPointer<QWidget> hintPopupComponent_; // the control HintPopup was opened on
+    // INDEX_Panel with NullFocus and the strip of the edit-mode buttons.
+    void buildChapterArea(QWidget* parent);
     void connectChapterStrip();
     void connectParticulars();
     void connectCommands();

@@ -1,5 +1,7 @@
 #include "core/TPreloadForm.h"
 
+#include "core/ProgramTitle.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -17,18 +19,7 @@ QPixmap startupPicture(QSize size)
     gradient.setColorAt(0, QColor(0x2b, 0x57, 0x8a));
     gradient.setColorAt(1, QColor(0x12, 0x2e, 0x52));
     painter.fillRect(picture.rect(), gradient);
-    painter.setPen(Qt::white);
-    QFont title = painter.font();
-    title.setPixelSize(34);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.drawText(QRect(0, 12, size.width(), 50), Qt::AlignCenter, QStringLiteral("Kerbo"));
-    QFont subtitle = painter.font();
-    subtitle.setPixelSize(11);
-    subtitle.setBold(false);
-    painter.setFont(subtitle);
-    painter.drawText(QRect(10, 60, size.width() - 20, 40), Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Сметы на проектирование систем\nпожарной и охранной безопасности"));
+    drawProgramTitle(painter, QRect(0, 12, size.width(), 50), 34, QRect(30, 62, size.width() - 60, 40), 11);
     return picture;
 }
 
@@ -53,6 +44,9 @@ TPreloadForm::TPreloadForm(QWidget* parent)
     PreloadProgress->setGeometry(0, 108, 300, 20);
     PreloadProgress->setRange(0, 100);
     PreloadProgress->setTextVisible(false);
+    // Dark, so that the white label over it stays legible as the bar fills.
+    PreloadProgress->setStyleSheet(QStringLiteral(
+        "QProgressBar { background: #122e52; border: none; } QProgressBar::chunk { background: #3d7bc4; }"));
 
     ProgressLabel = new QLabel(PreloadProgress);
     ProgressLabel->setObjectName(QStringLiteral("ProgressLabel"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StartedProgram.h"
+#include "TestProgram.h"
 #include "platform/format/FormatSettings.h"
 
 // The process's number format with a decimal comma, as on a Russian desktop,
@@ -16,11 +16,11 @@ private:
     format::Settings saved_;
 };
 
-// The program started in a scratch folder (see StartedProgram) under a
+// The program started in a scratch folder (see TestProgram) under a
 // decimal comma. By default a fresh copy of the empty project is then open,
 // whatever project the start-up made, so every chapter row is as the empty
 // project holds it; AsStarted keeps the start-up's new project.
-class ProgramFixture : private DecimalComma, public testing_support::StartedProgram {
+class ProgramFixture : private DecimalComma, public TestProgram {
 public:
     enum class Project { Empty, AsStarted };
     explicit ProgramFixture(Project project = Project::Empty);

@@ -7,7 +7,6 @@
 #include "core/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"

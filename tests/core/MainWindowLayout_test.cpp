@@ -1,5 +1,6 @@
 #include "TestProgram.h"
 
+#include "core/TKoeffCalcFrm.h"
 #include "core/TMainForm.h"
 #include "platform/widgets/Application.h"
 
@@ -15,12 +16,12 @@
 namespace {
 
 // The window's own widgets: a docked chapter frame has a layout test of its own.
-QList<QWidget*> ownWidgets(TMainForm* window)
+QList<QWidget*> ownWidgets(QWidget* window)
 {
     QList<QWidget*> result;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         bool inFrame = false;
-        for (QWidget* frame : window->ChapterFrames)
+        for (QWidget* frame : MainForm->ChapterFrames)
             inFrame = inFrame || (frame && (w == frame || frame->isAncestorOf(w)));
         if (!inFrame)
             result << w;
@@ -29,7 +30,7 @@ QList<QWidget*> ownWidgets(TMainForm* window)
 }
 
 // The visible widgets of the window that show a text of their own.
-QList<QWidget*> captioned(TMainForm* window)
+QList<QWidget*> captioned(QWidget* window)
 {
     QList<QWidget*> result;
     for (QWidget* w : ownWidgets(window)) {
@@ -70,6 +71,11 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
+    }
+
     void init()
     {
         program = std::make_unique<TestProgram>();
@@ -113,10 +119,21 @@ private slots:
         }
     }
 
+    void pickerCaptionsFit()
+    {
+        KoeffCalcFrm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(KoeffCalcFrm));
+        for (QWidget* w : captioned(KoeffCalcFrm)) {
+            const QSize wanted = w->minimumSizeHint();
+            QVERIFY2(w->width() >= wanted.width() && w->height() >= wanted.height(), qPrintable(describe(w)));
+        }
+        QVERIFY(KoeffCalcFrm->grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/picker.png")));
+        KoeffCalcFrm->hide();
+    }
+
     void pictureOfTheWindow()
     {
         layOut(QSize(1280, 800));
-        QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
         const QString file = QStringLiteral(KERBO_ARTEFACT_DIR "/mainwindow-1280x800.png");
         QVERIFY(MainForm->grab().save(file));
         qInfo("Picture of the main window: %s", qPrintable(file));

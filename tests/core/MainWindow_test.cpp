@@ -10,7 +10,6 @@
 #include "core/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBDateEdit.h"

@@ -9,9 +9,9 @@
 #include "core/TDM.h"
 #include "core/TMainForm.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBNumberEdit.h"
+#include "platform/widgets/EditButtons.h"
 #include "refbooks/TUSER_DATA.h"
 
 #include <QButtonGroup>
@@ -267,6 +267,31 @@ private slots:
         QVERIFY(!DM->CalcDisabled);
         QVERIFY(MainForm->Tab[0]->isChecked());
         QVERIFY(!MainForm->ReportProgress->isVisible());
+    }
+
+    void anOpenedProjectShowsItsOwnCoefficientSwitch()
+    {
+        DM->P.fieldByName(QStringLiteral("Договорный коэфф вкл")).setAsBoolean(true);
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        QVERIFY(NewProject());
+        QVERIFY(!MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
+        QVERIFY(OpenProject(file));
+        QVERIFY(MainForm->DOGOVOR_KOEFF_Check->isChecked());
+        QVERIFY(MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
+    }
+
+    void aReadOnlyProjectIsEditedInAWritableWorkingCopy()
+    {
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        // A journal left by an earlier run is not played into the project.
+        program->dir().write(QStringLiteral("DB/tmp/tmpbase.mdb-journal"), "stale");
+        QVERIFY(OpenProject(file));
+        QVERIFY(QFile::permissions(paths().TEMPDB) & QFileDevice::WriteOwner);
+        QVERIFY(!QFile::exists(paths().TEMPDB + QStringLiteral("-journal")));
+        DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(QStringLiteral("Гараж"));
+        DM->P.post();
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Гараж"));
     }
 
     void openAsksToSaveUnsavedEditsAndACancelChangesNothing()

@@ -1,3 +1,4 @@
+#include "TestProgram.h"
 // The estimate calculation end to end: a working copy of the empty project,
 // the installed calculation workbook, RecalcTabs as the main window calls it.
 // The chapter costs come from the published price tables (chapters 5 and 9)
@@ -10,7 +11,6 @@
 // Their sum is 19304.33.
 
 #include "EvaluationCounter.h"
-#include "StartedProgram.h"
 #include "core/EstimateCalculation.h"
 #include "core/RecalcTabs.h"
 #include "core/TDM.h"
@@ -21,7 +21,6 @@
 #include <cfenv>
 
 using testing_support::EvaluationCounter;
-using testing_support::StartedProgram;
 
 namespace {
 
@@ -106,7 +105,7 @@ private Q_SLOTS:
         QFETCH(QString, adjusted);
         QFETCH(QString, vat);
         QFETCH(QString, total);
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         enter(project);
 
@@ -139,7 +138,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, switchedOn);
         QFETCH(int, evaluations);
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         enter(Project{switchedOn, kQuantities});
         DM->ApplyChanges(false);
@@ -151,18 +150,19 @@ private Q_SLOTS:
 
     void doesNothingWhileLockedOrWithoutAProject()
     {
-        StartedProgram program;
-        DM->WORK.close(); // no project (the start-up made one)
+        TestProgram program;
+        DM->WORK.close(); // the start-up's new project goes
         EvaluationCounter counter(DM->XLSCalculator);
+        StoredEstimate().EstimateTotal = money(QStringLiteral("1.23"));
         int before = counter.count();
-        StoredEstimate().EstimateTotal = money(QStringLiteral("1.23"));
-        RecalcTabs(0, true);
+        RecalcTabs(0, true); // no project
         QCOMPARE(counter.count(), before);
-        // (Opening the project evaluates: the chapter frames apply their rows.)
+        QCOMPARE(StoredEstimate().EstimateTotal, money(QStringLiteral("1.23")));
+
         program.openEmptyProject();
-        enter(Project{{1}, kQuantities});
-        before = counter.count();
+        enter(Project{{1}, kQuantities}); // the main window's switches recalculate on their own
         StoredEstimate().EstimateTotal = money(QStringLiteral("1.23"));
+        before = counter.count();
         DM->CalcDisabled = true;
         RecalcTabs(0, true);
         DM->CalcDisabled = false;

@@ -1,4 +1,3 @@
-#include "StartedProgram.h"
 #include "core/InitApplication.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"

@@ -1,9 +1,9 @@
+#include "TestProgram.h"
 // The estimate core's data module on a started program with a working copy
 // of the empty project: its queries, the quantities it writes into the
 // calculation workbook, its reactions and the calculation lock.
 
 #include "EvaluationCounter.h"
-#include "StartedProgram.h"
 #include "chapters/ChapterTables.h"
 #include "core/EstimateCalculation.h"
 #include "core/Paths.h"
@@ -18,7 +18,6 @@
 
 using testing_support::EvaluationCounter;
 using testing_support::ModalAnswer;
-using testing_support::StartedProgram;
 
 namespace {
 
@@ -61,7 +60,7 @@ class TDMTest : public QObject {
 private Q_SLOTS:
     void queriesAreAttachedInTheirOrderAndAllOpenOnTheProject()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         QStringList names;
         for (const db::Query* q : DM->WORK.queries()) {
@@ -81,8 +80,8 @@ private Q_SLOTS:
 
     void missingProjectDatabaseIsReportedAndWorkStaysClosed()
     {
-        StartedProgram program;
-        DM->WORK.close(); // as the project routines do before (the start-up made a project)
+        TestProgram program;
+        DM->WORK.close(); // as its callers do
         ModalAnswer ok(QMessageBox::Ok);
         OpenProjectDatabase(program.folder().file(QStringLiteral("Проекты/нет такого.kbp")));
         QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить базу, файл отсутствует!"));
@@ -93,7 +92,7 @@ private Q_SLOTS:
 
     void applyChangesWritesEveryQuantityAndRecalculatesOnce()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         switchOn({1});
         DM->FieldVal.edit();
@@ -123,7 +122,7 @@ private Q_SLOTS:
 
     void applyChangesWithoutRecalcOnlyWrites()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         DM->FieldVal.edit();
         DM->FieldVal.fieldByName(QStringLiteral("FieldVal6")).setAsFloat(3);
@@ -136,7 +135,7 @@ private Q_SLOTS:
 
     void applyChangesWithWorkClosedWritesNothing()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         DM->WORK.close();
         markQuantityCells();
@@ -153,7 +152,7 @@ private Q_SLOTS:
 
     void postingErrorLeavesApplyChangesWithTheLockReleased()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         DM->WORK.execute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON FieldVal BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -166,7 +165,7 @@ private Q_SLOTS:
 
     void clearedQuantityIsStoredAsZero()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         db::Field& quantity = DM->FieldVal.fieldByName(QStringLiteral("FieldVal3"));
         quantity.setAsFloat(12.5);
@@ -181,7 +180,7 @@ private Q_SLOTS:
 
     void editingAQuantityMarksTheProjectWithoutRecalculating()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         ProjectModified = false;
         EvaluationCounter evaluations(DM->XLSCalculator);
@@ -191,9 +190,56 @@ private Q_SLOTS:
         QCOMPARE(evaluations.count(), before);
     }
 
+    void editingTheParticularsMarksTheProjectUnlessLocked_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("object") << "P" << "З_Объект";
+        QTest::newRow("customer") << "PA" << "Наименование";
+        QTest::newRow("contractor") << "FA" << "Name";
+        QTest::newRow("switch") << "TCh" << "En3";
+    }
+
+    void editingTheParticularsMarksTheProjectUnlessLocked()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, field);
+        TestProgram program;
+        program.openEmptyProject();
+        db::Query* edited = nullptr;
+        for (db::Query* q : DM->WORK.queries())
+            if (q->name() == query)
+                edited = q;
+        QVERIFY(edited);
+
+        // Filled by a routine that holds the lock: not the estimator's edit.
+        ProjectModified = false;
+        DM->CalcDisabled = true;
+        edited->fieldByName(field).setValue(QStringLiteral("1"));
+        edited->post();
+        DM->CalcDisabled = false;
+        QVERIFY(!ProjectModified);
+
+        edited->fieldByName(field).setValue(QStringLiteral("0"));
+        QVERIFY(ProjectModified);
+        edited->post();
+    }
+
+    void applyChangesKeepsALockItFound()
+    {
+        TestProgram program;
+        program.openEmptyProject();
+        DM->CalcDisabled = true; // an open or a save in progress
+        DM->ApplyChanges(true);
+        QVERIFY(DM->CalcDisabled);
+        DM->CalcDisabled = false;
+        DM->ApplyChanges(true);
+        QVERIFY(!DM->CalcDisabled);
+    }
+
     void editingAChapterRowMarksTheProjectAndRecalculatesBeforeTheFactorIsWritten()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         switchOn({1});
         DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).setAsFloat(1000);
@@ -220,7 +266,7 @@ private Q_SLOTS:
 
     void projectPostRecalculatesWithTheValuesBeingPosted()
     {
-        StartedProgram program;
+        TestProgram program;
         program.openEmptyProject();
         switchOn({5});
         DM->FieldVal.fieldByName(QStringLiteral("FieldVal5")).setAsFloat(250); // 3039 + 3.46 × 250 = 3904
@@ -246,7 +292,7 @@ private Q_SLOTS:
         QFETCH(bool, ticked);
         QFETCH(bool, locked);
         QFETCH(double, expected);
-        StartedProgram program;
+        TestProgram program;
         firstSheet().setNumber(QStringLiteral("E33"), 7);
         EvaluationCounter evaluations(DM->XLSCalculator);
         const int before = evaluations.count();

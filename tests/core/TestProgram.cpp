@@ -1,27 +1,34 @@
 #include "TestProgram.h"
 
-#include "StartedProgram.h"
-
 #include "chapters/ChapterTables.h"
 #include "core/ProgramMain.h"
+#include "core/Paths.h"
 #include "core/TDM.h"
 #include "core/TPreloadForm.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <stdexcept>
+
 using testing_support::TempDir;
 
-void TestProgram::prepareFolder(const TempDir& dir)
+void testing_support::copyInstalledBases(const TempDir& dir)
 {
-    testing_support::copyInstalledBases(dir);
+    const QDir bases(QStringLiteral(KERBO_PROGRAM_DIR "/DB"));
+    for (const QString& name : bases.entryList(QDir::Files)) {
+        QFile file(bases.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the installed " + name.toStdString());
+        dir.write(QStringLiteral("DB/") + name, file.readAll());
+    }
     QDir().mkpath(dir.file(QStringLiteral("DB/tmp")));
     QDir().mkpath(dir.file(QStringLiteral("Проекты")));
 }
 
 TestProgram::TestProgram(const QStringList& arguments)
 {
-    prepareFolder(dir_);
+    testing_support::copyInstalledBases(dir_);
     start(arguments);
 }
 
@@ -39,4 +46,15 @@ TestProgram::~TestProgram()
 void TestProgram::setChapterCost(int n, double cost)
 {
     DM->XLSCalculator.sheet(0).setNumber(chapters::chapterTable(n).costCell, cost);
+}
+
+void TestProgram::openEmptyProject()
+{
+    DM->WORK.close();
+    const Paths& p = paths();
+    QFile::remove(p.TEMPDB);
+    if (!QFile::copy(p.TemplateDatabaseFile, p.TEMPDB))
+        throw std::runtime_error("cannot copy the empty project");
+    QFile(p.TEMPDB).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    OpenProjectDatabase(p.TEMPDB);
 }

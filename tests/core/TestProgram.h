@@ -8,6 +8,13 @@
 
 #include <memory>
 
+namespace testing_support {
+
+// Copies the installed bases of the built program folder into dir's "DB"
+// and makes the folders a program folder has.
+void copyInstalledBases(const TempDir& dir);
+
+} // namespace testing_support
 
 // The program started as its start-up does, on a scratch program folder that
 // holds the installed bases: every instance, the databases, the first
@@ -19,7 +26,7 @@ public:
     template <typename Prepare>
     explicit TestProgram(const QStringList& arguments, Prepare prepare)
     {
-        prepareFolder(dir_);
+        testing_support::copyInstalledBases(dir_);
         prepare(dir_);
         start(arguments);
     }
@@ -29,6 +36,7 @@ public:
     TestProgram& operator=(const TestProgram&) = delete;
 
     const testing_support::TempDir& dir() const { return dir_; }
+    const testing_support::TempDir& folder() const { return dir_; }
     QString file(const QString& name) const { return dir_.file(name); }
 
     // Puts a fixed cost into chapter n's cost cell of the calculation
@@ -36,9 +44,12 @@ public:
     // chapter is switched on with a quantity above 0.
     static void setChapterCost(int n, double cost);
 
+    // Makes a fresh copy of the empty project the working database and opens
+    // every project query on it, as a new project begins, without the
+    // defaults a new project takes.
+    static void openEmptyProject();
+
 private:
-    // The installed bases, and the temporary and projects folders.
-    static void prepareFolder(const testing_support::TempDir& dir);
     void start(const QStringList& arguments);
 
     testing_support::TempDir dir_;

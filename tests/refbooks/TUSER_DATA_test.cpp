@@ -1,8 +1,8 @@
+#include "TestProgram.h"
 // The customers database module on a started program with a copy of the
 // installed customers database: three customers (RecNum 1 to 3, IDs 1 to 3)
 // and two contractors.
 
-#include "StartedProgram.h"
 #include "platform/db/Abort.h"
 #include "platform/widgets/Application.h"
 #include "refbooks/TUSER_DATA.h"
@@ -11,7 +11,6 @@
 #include <QTest>
 
 using testing_support::ModalAnswer;
-using testing_support::StartedProgram;
 
 namespace {
 
@@ -66,7 +65,7 @@ private Q_SLOTS:
         QFETCH(int, direction);
         QFETCH(Rows, after);
         QFETCH(int, rowAfter);
-        StartedProgram program;
+        TestProgram program;
         db::Query& agents = USER_DATA->AGENTS;
         agents.setRecNo(row);
         const qint64 moved = currentId(agents);
@@ -81,7 +80,7 @@ private Q_SLOTS:
 
     void moveRecOfTheOnlyRecordDoesNothing()
     {
-        StartedProgram program;
+        TestProgram program;
         USER_DATA->CORE.execute(QStringLiteral("DELETE FROM FIRMS WHERE ID <> 2"));
         db::Query& firms = USER_DATA->FIRMS;
         firms.close();
@@ -94,7 +93,7 @@ private Q_SLOTS:
 
     void moveRecSavesAPendingEditWithoutAsking()
     {
-        StartedProgram program;
+        TestProgram program;
         db::Query& agents = USER_DATA->AGENTS;
         agents.setRecNo(1);
         agents.fieldByName(QStringLiteral("Наименование")).setAsString(QStringLiteral("Переименован"));
@@ -109,7 +108,7 @@ private Q_SLOTS:
 
     void getLastRec()
     {
-        StartedProgram program;
+        TestProgram program;
         QCOMPARE(USER_DATA->GetLastRec(QStringLiteral("AGENTS")), 3);
         QCOMPARE(USER_DATA->GetLastRec(QStringLiteral("Firms")), 2);
         USER_DATA->CORE.execute(QStringLiteral("DELETE FROM FIRMS"));
@@ -143,7 +142,7 @@ private Q_SLOTS:
         QFETCH(int, answer);
         QFETCH(bool, asked);
         QFETCH(bool, saved);
-        StartedProgram program;
+        TestProgram program;
         db::Query& list = query == QLatin1String("AGENTS") ? USER_DATA->AGENTS : USER_DATA->FIRMS;
         list.setRecNo(2);
         const QString before = list.fieldByName(nameField).asString();
@@ -173,7 +172,7 @@ private Q_SLOTS:
 
     void newCustomerIsNamedInTheQuestion()
     {
-        StartedProgram program;
+        TestProgram program;
         db::Query& agents = USER_DATA->AGENTS;
         agents.append();
         agents.fieldByName(QStringLiteral("RecNum")).setAsInteger(USER_DATA->GetLastRec(QStringLiteral("AGENTS")) + 1);
@@ -186,7 +185,7 @@ private Q_SLOTS:
 
     void afterPostTheCursorKeepsItsRowNotItsRecord()
     {
-        StartedProgram program;
+        TestProgram program;
         db::Query& agents = USER_DATA->AGENTS;
         // By name: АО «Сосновый бор» (2), ДК «Радуга» (3), ТЦ «Ладожский берег» (1).
         agents.setSql(QStringLiteral("SELECT * FROM AGENTS ORDER BY Наименование"));

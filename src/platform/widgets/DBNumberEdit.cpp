@@ -103,6 +103,11 @@ void DBNumberEdit::step(int direction)
     typeValue(next);
 }
 
+CalculatorPopup* DBNumberEdit::calculator() const
+{
+    return calculator_;
+}
+
 void DBNumberEdit::showCalculator()
 {
     if (calculator_)

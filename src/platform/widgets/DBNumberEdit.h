@@ -40,7 +40,7 @@ public:
 
     void showCalculator();
     // The open calculator, if any.
-    CalculatorPopup* calculator() const { return calculator_; }
+    CalculatorPopup* calculator() const;
     // Steps the value by the increment, up (+1) or down (-1).
     void step(int direction);
 

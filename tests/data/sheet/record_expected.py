@@ -16,6 +16,7 @@ Run from anywhere (needs python3-uno, as /usr/bin/python3):
 """
 import atexit
 import os
+import signal
 import socket
 import subprocess
 import sys
@@ -68,8 +69,9 @@ def start_office():
         ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
          "-env:UserInstallation=file://" + profile,
          "--accept=socket,host=127.0.0.1,port=%d;urp;" % port],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    atexit.register(proc.kill)
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    # soffice starts soffice.bin as a child: end the whole group.
+    atexit.register(lambda: os.killpg(proc.pid, signal.SIGKILL))
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     for _ in range(150):
@@ -164,6 +166,10 @@ def main():
             failures.append("%s gives %s in LibreOffice: add excel=<value> <reason>" % (formula, calc[1]))
         out.append("\t".join([formula, calc[0], calc[1].replace("\t", " "), "libreoffice"]))
     doc.close(True)
+    try:
+        desktop.terminate()
+    except Exception:
+        pass  # the connection drops as the office ends
     if failures:
         sys.exit("\n".join(failures))
     with open(os.path.join(HERE, "expected.tsv"), "w", encoding="utf-8") as f:

@@ -375,6 +375,27 @@ private:
 
 } // namespace
 
+NumericFunction numericFunction(int function)
+{
+    static const struct {
+        const char16_t* name;
+        NumericFunction f;
+    } known[] = {{u"MIN", NumericFunction::Min},
+                 {u"MAX", NumericFunction::Max},
+                 {u"ROUND", NumericFunction::Round},
+                 {u"ROUNDUP", NumericFunction::RoundUp},
+                 {u"ROUNDDOWN", NumericFunction::RoundDown}};
+    if (function < 0 || function >= static_cast<int>(functionCatalogue().size()))
+        return NumericFunction::None;
+    const QStringView name(functionCatalogue()[static_cast<std::size_t>(function)].name);
+    for (const auto& k : known)
+        if (name == QStringView(k.name))
+            return k.f;
+    return NumericFunction::None;
+}
+
+namespace {
+
 // Whether a program can run on plain doubles: follows the kinds on the stack
 // (number or boolean) through every instruction and both ways of each IF.
 void markNumeric(Program& p)
@@ -412,8 +433,15 @@ void markNumeric(Program& p)
             stack.push_back('n');
             break;
         case OpCode::LoadCell:
+        case OpCode::PushRef: // a cell argument of MIN or MAX: it must hold a number
             if (!p.areas[static_cast<std::size_t>(in.a)].isCell())
                 return;
+            stack.push_back('n');
+            break;
+        case OpCode::Call:
+            if (numericFunction(in.a) == NumericFunction::None || static_cast<int>(stack.size()) < in.b || in.b < 1)
+                return;
+            stack.resize(stack.size() - static_cast<std::size_t>(in.b));
             stack.push_back('n');
             break;
         case OpCode::Neg:
@@ -471,6 +499,8 @@ void markNumeric(Program& p)
     p.numeric = true;
     p.numericBoolean = stack.back() == 'b';
 }
+
+} // namespace
 
 Program compileFormula(const formula::Node& tree, const Workbook& book, int sheet)
 {

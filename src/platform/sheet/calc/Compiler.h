@@ -18,4 +18,7 @@ namespace sheet::calc {
 // time, in the rounding direction then in force.
 Program compileFormula(const formula::Node& tree, const Workbook& book, int sheet);
 
+// The numeric form of a function of the catalogue, if it has one.
+NumericFunction numericFunction(int function);
+
 } // namespace sheet::calc

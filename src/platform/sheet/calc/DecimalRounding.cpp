@@ -2,6 +2,7 @@
 
 #include "platform/format/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -96,6 +97,11 @@ double roundDecimal(double value, int digits, RoundingRule rule)
         }
     }
     return slowRound(value, digits, rule);
+}
+
+int roundingDigits(double digits)
+{
+    return static_cast<int>(std::clamp(std::trunc(digits), -400.0, 400.0));
 }
 
 double toSignificant15(double value)

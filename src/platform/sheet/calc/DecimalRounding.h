@@ -14,6 +14,9 @@ enum class RoundingRule {
 // rounding direction in force; nothing changes that direction.
 double roundDecimal(double value, int digits, RoundingRule rule);
 
+// The digits argument of ROUND and its kin: cut toward zero, within reach.
+int roundingDigits(double digits);
+
 // The value to 15 significant digits, as Excel keeps a number it shows.
 double toSignificant15(double value);
 

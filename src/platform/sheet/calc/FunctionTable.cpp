@@ -70,13 +70,8 @@ void checkArguments(const formula::Node& tree)
                     const QString range = spec.minArgs == spec.maxArgs
                         ? QString::number(spec.minArgs)
                         : QStringLiteral("%1 to %2").arg(spec.minArgs).arg(spec.maxArgs);
-                    throw formula::FormulaError(
-                        QStringLiteral("Formula error at position %1: %2 takes %3 arguments, not %4")
-                            .arg(n->position + 1)
-                            .arg(n->text, range)
-                            .arg(count)
-                            .toStdString(),
-                        n->position);
+                    throw formula::FormulaError::at(
+                        n->position, QStringLiteral("%1 takes %2 arguments, not %3").arg(n->text, range).arg(count));
                 }
             }
         }

@@ -1,8 +1,11 @@
 #include "platform/sheet/calc/NumericCode.h"
 
 #include "platform/sheet/calc/Coercion.h"
+#include "platform/sheet/calc/Compiler.h"
+#include "platform/sheet/calc/DecimalRounding.h"
 #include "platform/sheet/calc/Operators.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sheet::calc {
@@ -47,8 +50,13 @@ void buildNumericCode(Program& p)
         step.target = in.a;
         if (in.op == OpCode::PushNumber)
             step.number = p.numbers[static_cast<std::size_t>(in.a)];
-        else if (in.op == OpCode::LoadCell || (in.op >= OpCode::AddCell && in.op <= OpCode::DivCell))
+        else if (in.op == OpCode::LoadCell || in.op == OpCode::PushRef
+                 || (in.op >= OpCode::AddCell && in.op <= OpCode::DivCell))
             step.cell = p.links[static_cast<std::size_t>(in.a)];
+        else if (in.op == OpCode::Call) {
+            step.function = numericFunction(in.a);
+            step.target = in.b;
+        }
         // A comparison right after the constant it compares with takes it in.
         if (isComparison(in.op) && !jumpTarget && !p.numericCode.empty()
             && p.numericCode.back().op == OpCode::PushNumber && !isTarget[i - 1]) {
@@ -91,6 +99,40 @@ bool runNumericCode(const Program& program, std::vector<double>& stack, double& 
             if (!cellNumber(*s, *++top))
                 return false;
             break;
+        case OpCode::PushRef: // a cell that MIN or MAX reads: only a number counts
+            if (!s->cell->isNumber())
+                return false;
+            *++top = s->cell->number();
+            break;
+        case OpCode::Call: {
+            const int argc = s->target;
+            double* args = top - argc + 1;
+            double r = args[0];
+            switch (s->function) {
+            case NumericFunction::Min:
+                for (int i = 1; i < argc; ++i)
+                    r = std::min(r, args[i]);
+                break;
+            case NumericFunction::Max:
+                for (int i = 1; i < argc; ++i)
+                    r = std::max(r, args[i]);
+                break;
+            case NumericFunction::Round:
+                r = roundDecimal(args[0], roundingDigits(args[1]), RoundingRule::HalfAwayFromZero);
+                break;
+            case NumericFunction::RoundUp:
+                r = roundDecimal(args[0], roundingDigits(args[1]), RoundingRule::AwayFromZero);
+                break;
+            case NumericFunction::RoundDown:
+                r = roundDecimal(args[0], roundingDigits(args[1]), RoundingRule::TowardZero);
+                break;
+            case NumericFunction::None:
+                return false;
+            }
+            top = args;
+            *top = r;
+            break;
+        }
         case OpCode::Neg:
             *top = -*top;
             break;

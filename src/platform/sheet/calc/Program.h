@@ -90,8 +90,12 @@ struct Matrix {
 
 // One step of a numeric program (Program::numericCode), with its operand
 // resolved: the cell's value, the constant, or the step to jump to.
+// The functions a numeric program may call (on numbers only).
+enum class NumericFunction : std::uint8_t { None, Min, Max, Round, RoundUp, RoundDown };
+
 struct NumericStep {
     OpCode op;
+    NumericFunction function = NumericFunction::None; // Call: which, with `target` arguments
     // Comparisons only: the right operand is `number` rather than the
     // stack's top, and the result jumps to `target` when false rather than
     // being pushed (a fused "IF(x > 0, ...").
@@ -115,9 +119,9 @@ struct Program {
     std::vector<const Value*> links;
     int maxStack = 0; // the deepest the stack gets
     bool isVolatile = false;
-    // Only numbers, cells, arithmetic, comparisons and IF: the evaluator may
-    // run it on plain doubles while every cell it reads holds a number or
-    // nothing. `numericBoolean`: the result is a comparison's (TRUE/FALSE).
+    // Only numbers, cells, arithmetic, comparisons, IF and the functions of
+    // NumericFunction: the evaluator may run it on plain doubles while every
+    // cell it reads holds a number (or nothing, where that counts as 0). `numericBoolean`: the result is a comparison's (TRUE/FALSE).
     bool numeric = false;
     bool numericBoolean = false;
     // The numeric program with its cells linked (built with the links).

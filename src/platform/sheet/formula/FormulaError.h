@@ -2,6 +2,8 @@
 
 #include "platform/sheet/model/SheetError.h"
 
+#include <QString>
+
 namespace sheet::formula {
 
 // A formula text that cannot be read, or a call of a known function with a
@@ -15,6 +17,14 @@ public:
     {
     }
     int position() const { return position_; }
+
+    // "Formula error at position 5: <what>", the position counted from 1 for
+    // the reader; "Formula error: <what>" when it is unknown (-1).
+    static FormulaError at(int position, const QString& what)
+    {
+        const QString where = position < 0 ? QString() : QStringLiteral(" at position %1").arg(position + 1);
+        return FormulaError(QStringLiteral("Formula error%1: %2").arg(where, what).toStdString(), position);
+    }
 
 private:
     int position_;

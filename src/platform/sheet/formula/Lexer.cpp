@@ -18,8 +18,7 @@ constexpr int kLexMaxRows = 1048576;
 
 [[noreturn]] void fail(const QString& what, int position)
 {
-    throw FormulaError(QStringLiteral("Formula error at position %1: %2").arg(position + 1).arg(what).toStdString(),
-                       position);
+    throw FormulaError::at(position, what);
 }
 
 bool isAsciiLetter(QChar c)

@@ -14,8 +14,7 @@ constexpr int kMaxLength = 8192;
 
 [[noreturn]] void fail(const QString& what, int position)
 {
-    throw FormulaError(QStringLiteral("Formula error at position %1: %2").arg(position + 1).arg(what).toStdString(),
-                       position);
+    throw FormulaError::at(position, what);
 }
 
 struct BinaryLevel {

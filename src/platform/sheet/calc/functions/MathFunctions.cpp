@@ -39,16 +39,10 @@ Operand binary(Args args, EvalContext& ctx)
     return F(x, y);
 }
 
-// Rounding digits are whole numbers, cut toward zero.
-int digitsOf(double d)
-{
-    return static_cast<int>(std::clamp(std::trunc(d), -400.0, 400.0));
-}
-
 template <RoundingRule Rule>
 Operand roundBody(double x, double digits)
 {
-    return numberResult(roundDecimal(x, digitsOf(digits), Rule));
+    return numberResult(roundDecimal(x, roundingDigits(digits), Rule));
 }
 
 Operand intBody(double x)
