@@ -21,6 +21,8 @@
 #include "platform/widgets/EditButtons.h"
 #include "refbooks/TUSER_DATA.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -108,7 +110,9 @@ TMainForm::TMainForm(QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppCaption);
     setMinimumSize(780, 580);
-    resize(1024, 700);
+    // The whole screen also where no window manager maximises the window.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(screen ? screen->availableGeometry().size().expandedTo(minimumSize()) : QSize(1024, 700));
     setAcceptDrops(true);
 
     BuildCommandBar(*this);
