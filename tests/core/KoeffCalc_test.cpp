@@ -11,6 +11,8 @@
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 
+#include "support/ProgramTestMain.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -220,12 +222,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    widgets::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kerbo"));
-    KoeffCalcTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KERBO_PROGRAM_TEST_MAIN(KoeffCalcTest)
 
 #include "KoeffCalc_test.moc"

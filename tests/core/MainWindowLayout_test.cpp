@@ -4,6 +4,8 @@
 #include "core/TMainForm.h"
 #include "platform/widgets/Application.h"
 
+#include "support/ProgramTestMain.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -140,12 +142,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    widgets::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kerbo"));
-    MainWindowLayoutTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KERBO_PROGRAM_TEST_MAIN(MainWindowLayoutTest)
 
 #include "MainWindowLayout_test.moc"

@@ -18,6 +18,8 @@
 #include "platform/widgets/EditButtons.h"
 #include "refbooks/TUSER_DATA.h"
 
+#include "support/ProgramTestMain.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -514,12 +516,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    widgets::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kerbo"));
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KERBO_PROGRAM_TEST_MAIN(MainWindowTest)
 
 #include "MainWindow_test.moc"

@@ -16,6 +16,8 @@
 #include "core/TDM.h"
 #include "platform/widgets/Application.h"
 
+#include "support/ProgramTestMain.h"
+
 #include <QTest>
 
 #include <cfenv>
@@ -172,12 +174,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    widgets::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kerbo"));
-    RecalcTabsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KERBO_PROGRAM_TEST_MAIN(RecalcTabsTest)
 
 #include "RecalcTabs_test.moc"

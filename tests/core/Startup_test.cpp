@@ -13,6 +13,7 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/sheet/model/Workbook.h"
 #include "platform/widgets/Application.h"
+#include "support/ProgramTestMain.h"
 #include "support/ModalAnswer.h"
 #include "support/TempDir.h"
 #include "TestProgram.h"
@@ -248,12 +249,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    widgets::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kerbo"));
-    StartupTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KERBO_PROGRAM_TEST_MAIN(StartupTest)
 
 #include "Startup_test.moc"

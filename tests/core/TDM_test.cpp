@@ -12,6 +12,7 @@
 #include "core/TDM.h"
 #include "platform/db/Error.h"
 #include "platform/widgets/Application.h"
+#include "support/ProgramTestMain.h"
 #include "support/ModalAnswer.h"
 
 #include <QTest>
@@ -304,12 +305,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    widgets::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kerbo"));
-    TDMTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KERBO_PROGRAM_TEST_MAIN(TDMTest)
 
 #include "TDM_test.moc"

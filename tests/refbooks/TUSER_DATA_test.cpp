@@ -6,6 +6,7 @@
 #include "platform/db/Abort.h"
 #include "platform/widgets/Application.h"
 #include "refbooks/TUSER_DATA.h"
+#include "support/ProgramTestMain.h"
 #include "support/ModalAnswer.h"
 
 #include <QTest>
@@ -201,12 +202,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    widgets::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kerbo"));
-    TUSER_DATATest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KERBO_PROGRAM_TEST_MAIN(TUSER_DATATest)
 
 #include "TUSER_DATA_test.moc"
