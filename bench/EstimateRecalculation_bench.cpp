@@ -10,10 +10,10 @@
 //   empty project: a quantity typed into the project, then RecalcTabs in its
 //   applying form, which posts it to the database and writes the quantities.
 
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 #include "core/CalcWorkbookCosts.h"
 #include "core/EstimateCalculation.h"
-#include "core/InitApplication.h"
+#include "mainwindow/InitApplication.h"
 #include "core/Paths.h"
 #include "core/RecalcTabs.h"
 #include "core/TDM.h"

@@ -1,4 +1,4 @@
-#include "core/ProgramMain.h"
+#include "mainwindow/ProgramMain.h"
 
 int main(int argc, char** argv)
 {

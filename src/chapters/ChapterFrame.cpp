@@ -6,7 +6,7 @@
 #include "chapters/VariantNumber.h"
 #include "core/RecalcTabs.h"
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/db/FieldType.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/ControlEvents.h"

@@ -10,7 +10,7 @@
 #include "chapters/TFrmTab7.h"
 #include "chapters/TFrmTab8.h"
 #include "chapters/TFrmTab9.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 
 #include <array>
 #include <stdexcept>

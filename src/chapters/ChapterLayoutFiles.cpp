@@ -3,7 +3,7 @@
 #include "chapters/VariantNumber.h"
 #include "core/Paths.h"
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/db/Field.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/DBCheckBox.h"

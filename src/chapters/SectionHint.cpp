@@ -2,7 +2,7 @@
 
 #include "chapters/THintForm.h"
 #include "platform/db/Query.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include <QAbstractButton>
 #include <QLabel>

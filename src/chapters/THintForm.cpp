@@ -3,7 +3,7 @@
 #include "core/Paths.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>

@@ -1,6 +1,6 @@
 #include "core/CalcWorkbookCosts.h"
 
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 #include "platform/sheet/model/Workbook.h"
 
 void CalcWorkbookCosts::recalculateAll()

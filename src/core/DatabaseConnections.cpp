@@ -1,7 +1,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/TDM.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "core/Log.h"
 
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 
 #include <QListWidget>
 

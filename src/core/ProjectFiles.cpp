@@ -5,10 +5,10 @@
 #include "core/Paths.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/db/Error.h"
 #include "platform/widgets/DBCheckBox.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include <QDate>
 #include <QFile>

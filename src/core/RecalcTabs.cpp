@@ -3,7 +3,7 @@
 #include "core/CalcWorkbookCosts.h"
 #include "core/EstimateCalculation.h"
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "core/TDM.h"
 
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 #include "core/Money.h"
 #include "core/ProjectState.h"
 #include "core/RecalcTabs.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 
 #include <array>
 

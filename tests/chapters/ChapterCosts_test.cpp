@@ -7,7 +7,7 @@
 #include "PricingModel.h"
 #include "ProgramFixture.h"
 #include "core/EstimateCalculation.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/DBCheckBox.h"

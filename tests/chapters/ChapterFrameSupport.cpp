@@ -1,6 +1,6 @@
 #include "ChapterFrameSupport.h"
 
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -8,7 +8,7 @@
 #include "chapters/TFrmTab1.h"
 #include "chapters/TFrmTab8.h"
 #include "core/EstimateCalculation.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBCheckBox.h"

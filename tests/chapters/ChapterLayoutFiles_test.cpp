@@ -7,7 +7,7 @@
 #include "ProgramFixture.h"
 #include "chapters/ChapterLayoutFiles.h"
 #include "core/Paths.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBCheckBox.h"

@@ -9,7 +9,7 @@
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBCheckBox.h"

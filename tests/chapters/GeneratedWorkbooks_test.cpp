@@ -7,8 +7,8 @@
 // not apply.
 
 #include "PricingModel.h"
-#include "chapters/ChapterTables.h"
-#include "core/InitApplication.h"
+#include "core/ChapterTables.h"
+#include "mainwindow/InitApplication.h"
 #include "platform/sheet/biff/BiffError.h"
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/model/Workbook.h"

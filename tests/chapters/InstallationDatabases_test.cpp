@@ -2,7 +2,7 @@
 // program folder: every query text of the program opens, the party tables
 // share their layouts, and the defaults are in place.
 
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The installation's layout file "strres.ini" and defaults file
 // "autoexec.ini" as the program folder holds them, against the chapter tables.
 
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/format/NumberText.h"
 #include "platform/ini/IniFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 
 #include <QString>
 

@@ -8,10 +8,10 @@
 #include "chapters/SectionHint.h"
 #include "chapters/THintForm.h"
 #include "core/Paths.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/DBCheckBox.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>

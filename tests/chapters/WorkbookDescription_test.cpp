@@ -2,7 +2,7 @@
 // against the chapter tables, the layout file and the pricing model.
 
 #include "PricingModel.h"
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 #include "mkworkbook/CellReference.h"
 #include "mkworkbook/DescriptionParser.h"
 #include "platform/ini/IniFile.h"

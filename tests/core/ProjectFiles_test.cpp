@@ -7,12 +7,12 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include <QButtonGroup>
 #include <QDate>

@@ -4,7 +4,7 @@
 // calculation workbook, its reactions and the calculation lock.
 
 #include "EvaluationCounter.h"
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 #include "core/EstimateCalculation.h"
 #include "core/Paths.h"
 #include "core/ProjectState.h"

@@ -1,6 +1,6 @@
-#include "core/TPreloadForm.h"
+#include "mainwindow/TPreloadForm.h"
 
-#include "core/ProgramTitle.h"
+#include "mainwindow/ProgramTitle.h"
 
 #include <QApplication>
 #include <QLabel>

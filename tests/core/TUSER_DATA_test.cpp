@@ -5,7 +5,7 @@
 
 #include "platform/db/Abort.h"
 #include "platform/widgets/Application.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 #include "support/ProgramTestMain.h"
 #include "support/ModalAnswer.h"
 

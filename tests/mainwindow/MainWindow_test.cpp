@@ -1,13 +1,13 @@
 #include "ModalScript.h"
 #include "TestProgram.h"
 
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 #include "core/EstimateCalculation.h"
-#include "core/InitApplication.h"
+#include "mainwindow/InitApplication.h"
 #include "core/Paths.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -16,7 +16,7 @@
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include "support/ProgramTestMain.h"
 

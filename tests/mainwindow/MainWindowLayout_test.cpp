@@ -1,7 +1,7 @@
 #include "TestProgram.h"
 
-#include "core/TKoeffCalcFrm.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TKoeffCalcFrm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/widgets/Application.h"
 
 #include "support/ProgramTestMain.h"

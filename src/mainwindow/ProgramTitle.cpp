@@ -1,4 +1,4 @@
-#include "core/ProgramTitle.h"
+#include "mainwindow/ProgramTitle.h"
 
 #include <QPainter>
 

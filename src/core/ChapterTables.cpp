@@ -1,4 +1,4 @@
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 
 #include <stdexcept>
 

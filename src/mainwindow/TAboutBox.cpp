@@ -1,7 +1,7 @@
-#include "core/TAboutBox.h"
+#include "mainwindow/TAboutBox.h"
 
 #include "core/MessageBoxes.h"
-#include "core/ProgramTitle.h"
+#include "mainwindow/ProgramTitle.h"
 #include "core/ProgramVersion.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "TestProgram.h"
 
-#include "chapters/ChapterTables.h"
-#include "core/ProgramMain.h"
+#include "core/ChapterTables.h"
+#include "mainwindow/ProgramMain.h"
 #include "core/Paths.h"
 #include "core/TDM.h"
-#include "core/TPreloadForm.h"
+#include "mainwindow/TPreloadForm.h"
 
 #include <QDir>
 #include <QFile>

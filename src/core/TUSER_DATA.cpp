@@ -1,4 +1,4 @@
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include "core/MessageBoxes.h"
 #include "platform/db/Abort.h"

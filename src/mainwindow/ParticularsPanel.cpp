@@ -1,7 +1,7 @@
-#include "core/ParticularsPanel.h"
+#include "mainwindow/ParticularsPanel.h"
 
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBDateEdit.h"
 #include "platform/widgets/DBEdit.h"

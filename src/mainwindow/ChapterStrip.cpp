@@ -1,7 +1,7 @@
-#include "core/ChapterStrip.h"
+#include "mainwindow/ChapterStrip.h"
 
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"

@@ -1,4 +1,4 @@
-#include "core/InitApplication.h"
+#include "mainwindow/InitApplication.h"
 
 #include "chapters/ChapterFrame.h"
 #include "chapters/ChapterFrames.h"
@@ -8,7 +8,7 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sheet/biff/XlsFile.h"

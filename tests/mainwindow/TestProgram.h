@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TPreloadForm.h"
+#include "mainwindow/TPreloadForm.h"
 #include "support/TempDir.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/DesktopIntegration.h"
+#include "mainwindow/DesktopIntegration.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "core/CommandBar.h"
+#include "mainwindow/CommandBar.h"
 
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -3,8 +3,8 @@
 
 #include "core/EstimateCalculation.h"
 #include "core/TDM.h"
-#include "core/TKoeffCalcFrm.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TKoeffCalcFrm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"

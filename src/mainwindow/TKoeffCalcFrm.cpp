@@ -1,9 +1,9 @@
-#include "core/TKoeffCalcFrm.h"
+#include "mainwindow/TKoeffCalcFrm.h"
 
-#include "chapters/ChapterTables.h"
+#include "core/ChapterTables.h"
 #include "core/EstimateCalculation.h"
 #include "core/TDM.h"
-#include "core/TMainForm.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"

@@ -1,4 +1,4 @@
-#include "core/ProgramMain.h"
+#include "mainwindow/ProgramMain.h"
 
 #include "chapters/ChapterFrames.h"
 #include "chapters/TFrmTab1.h"
@@ -11,18 +11,18 @@
 #include "chapters/TFrmTab8.h"
 #include "chapters/TFrmTab9.h"
 #include "chapters/THintForm.h"
-#include "core/DesktopIntegration.h"
-#include "core/InitApplication.h"
+#include "mainwindow/DesktopIntegration.h"
+#include "mainwindow/InitApplication.h"
 #include "core/MessageBoxes.h"
-#include "core/TAboutBox.h"
+#include "mainwindow/TAboutBox.h"
 #include "core/TDM.h"
-#include "core/TKoeffCalcFrm.h"
-#include "core/TMainForm.h"
-#include "core/TPreloadForm.h"
+#include "mainwindow/TKoeffCalcFrm.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/Application.h"
-#include "refbooks/TUSER_DATA.h"
+#include "core/TUSER_DATA.h"
 
 #include <QTimer>
 

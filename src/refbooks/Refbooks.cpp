@@ -1,0 +1,1 @@
+// The reference books' layer: their windows join this library.
