@@ -13,7 +13,7 @@
 #include "core/ChapterTables.h"
 #include "core/CalcWorkbookCosts.h"
 #include "core/EstimateCalculation.h"
-#include "mainwindow/InitApplication.h"
+#include "core/Configuration.h"
 #include "core/Paths.h"
 #include "core/RecalcTabs.h"
 #include "core/TDM.h"

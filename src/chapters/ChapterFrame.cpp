@@ -6,7 +6,6 @@
 #include "chapters/VariantNumber.h"
 #include "core/RecalcTabs.h"
 #include "core/TDM.h"
-#include "mainwindow/TMainForm.h"
 #include "platform/db/FieldType.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/ControlEvents.h"
@@ -604,8 +603,7 @@ bool ChapterFrame::eventFilter(QObject* watched, QEvent* event)
 
 void ChapterFrame::focusNullFocus()
 {
-    if (MainForm && MainForm->NullFocus)
-        MainForm->NullFocus->setFocus(Qt::OtherFocusReason);
+    emit focusParkRequested();
 }
 
 QString ChapterFrame::hintTitle(const QString& caption) const

@@ -67,6 +67,9 @@ signals:
     // A right click on a check box (or a row that carries the hint popup):
     // the main window shows its popup "Справка" for that control.
     void hintMenuRequested(QWidget* control, const QPoint& globalPos);
+    // A click on the frame's title or free panel space: the focus goes to
+    // the window's focus parking place (the main window's NullFocus).
+    void focusParkRequested();
 
 protected:
     ChapterFrame(int number, QWidget* parent);

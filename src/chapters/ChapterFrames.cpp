@@ -1,6 +1,5 @@
 #include "chapters/ChapterFrames.h"
 
-#include "chapters/ChapterLayoutFiles.h"
 #include "chapters/TFrmTab1.h"
 #include "chapters/TFrmTab2.h"
 #include "chapters/TFrmTab3.h"
@@ -10,7 +9,6 @@
 #include "chapters/TFrmTab7.h"
 #include "chapters/TFrmTab8.h"
 #include "chapters/TFrmTab9.h"
-#include "mainwindow/TMainForm.h"
 
 #include <array>
 #include <stdexcept>
@@ -35,12 +33,3 @@ ChapterFrame* ChapterFrameOf(int n)
     return frames[static_cast<std::size_t>(n - 1)];
 }
 
-void RegisterChapterFrame(int n)
-{
-    ChapterFrame* frame = ChapterFrameOf(n);
-    MainForm->ChapterFrames.at(static_cast<std::size_t>(n - 1)) = frame;
-    QObject::connect(frame, &ChapterFrame::hintMenuRequested, MainForm, &TMainForm::PopupHint);
-    MainForm->LoadChapterDefaults = [](int chapter) { LoadTabDefaults(chapter, ChapterFrameOf(chapter)->RzTabControl); };
-    MainForm->SaveChapterDefaults = [](int chapter) { SaveTabDefaults(chapter, ChapterFrameOf(chapter)->RzTabControl); };
-    MainForm->WriteChapterFactors = [](int chapter) { ChapterFrameOf(chapter)->ApplySettings(nullptr); };
-}

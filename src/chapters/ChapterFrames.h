@@ -27,7 +27,3 @@ extern TFrmTab9* FrmTab9;
 // any other number.
 ChapterFrame* ChapterFrameOf(int n);
 
-// Hands frame n to the main window: its place in the window's chapter area,
-// its hint popup, and the chapter routines the window runs (defaults of a new
-// project, saving the defaults, writing the factors of an opened project).
-void RegisterChapterFrame(int n);

@@ -3,7 +3,6 @@
 #include "chapters/VariantNumber.h"
 #include "core/Paths.h"
 #include "core/TDM.h"
-#include "mainwindow/TMainForm.h"
 #include "platform/db/Field.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -13,6 +12,8 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QLabel>
+
+#include <utility>
 
 namespace {
 
@@ -69,15 +70,27 @@ T* control(QWidget* frame, const QString& name)
     return frame ? frame->findChild<T*>(name) : nullptr;
 }
 
+std::function<QWidget*(int)>& quantityLookup()
+{
+    static std::function<QWidget*(int)> lookup;
+    return lookup;
+}
+
+std::function<QCheckBox*(int)>& switchLookup()
+{
+    static std::function<QCheckBox*(int)> lookup;
+    return lookup;
+}
+
 // The main window's quantity and switch of chapter c.
 QWidget* quantityControl(int c)
 {
-    return MainForm ? MainForm->TabField.at(static_cast<std::size_t>(c - 1)) : nullptr;
+    return quantityLookup() ? quantityLookup()(c) : nullptr;
 }
 
 QCheckBox* switchControl(int c)
 {
-    return MainForm ? MainForm->ACheck.at(static_cast<std::size_t>(c - 1)) : nullptr;
+    return switchLookup() ? switchLookup()(c) : nullptr;
 }
 
 // The number a selector or quantity holds: its bound field's (null reads 0),
@@ -122,6 +135,12 @@ ini::IniFile defaultsFile()
 }
 
 } // namespace
+
+void SetChapterQuantityControls(std::function<QWidget*(int)> quantity, std::function<QCheckBox*(int)> chapterSwitch)
+{
+    quantityLookup() = std::move(quantity);
+    switchLookup() = std::move(chapterSwitch);
+}
 
 void LoadTabStrings(int n, QWidget* tabControl)
 {

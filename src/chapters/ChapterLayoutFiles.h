@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QCheckBox;
 class QWidget;
 
 // The chapter layout file "strres.ini" (captions of the basis lines, factors
@@ -12,7 +15,8 @@ class QWidget;
 // n, and finds the controls by name (Tab<n>_txt<k>, Tab<n>_Ch<k>,
 // Tab<n>_Sel<k>) among the frame's components; a name without a control, or
 // a control of another kind, is skipped. The quantities and switches are
-// the main window's Tab1Field .. Tab9Field and ACheck1 .. ACheck9.
+// the main window's Tab1Field .. Tab9Field and ACheck1 .. ACheck9, which the
+// main window hands over with SetChapterQuantityControls.
 // Numbers go through the process-wide number format of the moment.
 
 // Captions and list items of frame n: basis lines and caption rows " " + text,
@@ -31,3 +35,7 @@ void LoadTabDefaults(int n, QWidget* tabControl);
 // only written, never deleted. Errors (a file that cannot be written) leave
 // through it.
 void SaveTabDefaults(int n, QWidget* tabControl);
+
+// Installs the lookups of chapter c's quantity control and switch (c = 1 to
+// 9); until then the routines above skip them.
+void SetChapterQuantityControls(std::function<QWidget*(int)> quantity, std::function<QCheckBox*(int)> chapterSwitch);

@@ -1,11 +1,24 @@
 #include "core/Log.h"
 
-#include "mainwindow/TMainForm.h"
+#include <utility>
 
-#include <QListWidget>
+namespace {
+
+std::function<void(const QString&)>& sink()
+{
+    static std::function<void(const QString&)> installed;
+    return installed;
+}
+
+} // namespace
 
 void AddLogLine(const QString& text)
 {
-    if (MainForm)
-        MainForm->LogList->addItem(text);
+    if (sink())
+        sink()(text);
+}
+
+void SetLogSink(std::function<void(const QString&)> lines)
+{
+    sink() = std::move(lines);
 }

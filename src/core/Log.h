@@ -2,6 +2,12 @@
 
 #include <QString>
 
-// Appends a line to the main window's hidden log list. Nothing happens before
-// the main window exists.
+#include <functional>
+
+// Appends a line to the program's log (the main window's hidden log list).
+// Nothing happens before a sink is installed.
 void AddLogLine(const QString& text);
+
+// Installs where the log lines go (the main window, while it exists); an
+// empty function removes it.
+void SetLogSink(std::function<void(const QString&)> sink);

@@ -4,6 +4,9 @@
 
 // The program's shared message boxes. All are modal to the whole program and
 // carry AppCaption as caption; they block until answered.
+//
+// The core only asks: the boxes themselves are a MessageService that the
+// window layer installs at start-up (tests install one that answers).
 
 inline const QString AppCaption = QStringLiteral("Kerbo");
 
@@ -18,3 +21,17 @@ int AskQuestion(const QString& text);
 int ShowError(const QString& text);
 // The plain message dialog: OK, no icon, captioned with the application title.
 void ShowMessage(const QString& text);
+
+// Who shows the boxes above. Without an installed service nobody is asked:
+// the questions answer IDNO, and errors and messages go to the log output.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual int askYesNo(const QString& text) = 0;
+    virtual int askQuestion(const QString& text) = 0;
+    virtual void showError(const QString& text) = 0;
+    virtual void showMessage(const QString& text) = 0;
+};
+
+// Installs the service (not owned; null removes it) and returns the one it replaces.
+MessageService* InstallMessageService(MessageService* service);

@@ -4,21 +4,17 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/ProjectState.h"
+#include "core/RecalcTabs.h"
 #include "core/TDM.h"
-#include "mainwindow/TMainForm.h"
 #include "platform/db/Error.h"
-#include "platform/widgets/DBCheckBox.h"
 #include "core/TUSER_DATA.h"
 
 #include <QDate>
 #include <QFile>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -46,32 +42,36 @@ private:
     db::Query& query_;
 };
 
-QProgressBar& gauge()
+ProjectView*& installedView()
 {
-    return *MainForm->ReportProgress;
+    static ProjectView* view = nullptr;
+    return view;
+}
+
+ProjectView& view()
+{
+    static ProjectView silent;
+    return installedView() ? *installedView() : silent;
 }
 
 void showGauge(int value)
 {
-    gauge().setValue(value);
-    gauge().setVisible(true);
+    view().showProgress(value);
 }
 
 void hideGauge()
 {
-    gauge().setVisible(false);
-    gauge().setValue(0);
+    view().hideProgress();
 }
 
 void setCaption(const QString& project)
 {
-    MainForm->setWindowTitle(AppCaption + QStringLiteral(" : ") + project);
+    view().setCaption(AppCaption + QStringLiteral(" : ") + project);
 }
 
 void showFirstChapter()
 {
-    MainForm->Tab[0]->setChecked(true);
-    MainForm->Tab1Click(1);
+    view().showFirstChapter();
 }
 
 QStringList numbered(const QString& stem)
@@ -192,10 +192,9 @@ void fillProjectRecord()
     project.post();
 }
 
-void forEachChapter(const std::function<void(int)>& action)
+template <typename Action>
+void forEachChapter(Action action)
 {
-    if (!action)
-        return;
     for (int n = 1; n <= 9; ++n)
         action(n);
 }
@@ -208,8 +207,10 @@ void storeSwitches()
         return;
     SuspendedControls suspended(switches);
     switches.edit();
-    for (int n = 1; n <= 9; ++n)
-        switches.fieldByName(QStringLiteral("En%1").arg(n)).setAsBoolean(MainForm->ACheck[n - 1]->isChecked());
+    for (int n = 1; n <= 9; ++n) {
+        if (const std::optional<bool> on = view().chapterSwitch(n))
+            switches.fieldByName(QStringLiteral("En%1").arg(n)).setAsBoolean(*on);
+    }
     switches.post();
     PostByMoving(DM->WORK);
 }
@@ -226,6 +227,11 @@ void postProjectRecords()
 }
 
 } // namespace
+
+void InstallProjectView(ProjectView* installed)
+{
+    installedView() = installed;
+}
 
 void PostByMoving(db::Connection& connection)
 {
@@ -312,20 +318,20 @@ bool NewProject()
     OpenProjectDatabase(p.TEMPDB);
 
     DM->P.edit();
-    gauge().setValue(10);
+    view().setProgress(10);
     fillCustomer();
-    gauge().setValue(25);
+    view().setProgress(25);
     fillContractor();
-    gauge().setValue(50);
+    view().setProgress(50);
     fillProjectRecord();
-    gauge().setValue(75);
-    forEachChapter(MainForm->LoadChapterDefaults);
-    gauge().setValue(100);
+    view().setProgress(75);
+    forEachChapter([](int n) { view().loadChapterDefaults(n); });
+    view().setProgress(100);
 
     ProjectModified = false;
     showFirstChapter();
     DM->CalcDisabled = false;
-    MainForm->RecalcTabs(0, true);
+    RecalcTabs(0, true);
     hideGauge();
     return true;
 }
@@ -338,11 +344,11 @@ bool OpenProject(const QString& fileName)
         if (file.isEmpty()) {
             AskToSaveChanges();
             DM->CalcDisabled = true; // a save releases it
-            file = MainForm->ChooseProjectToOpen(paths().Documents);
+            file = view().chooseProjectToOpen(paths().Documents);
             if (file.isEmpty())
                 return false;
         }
-        gauge().setFormat(QStringLiteral("Загрузка... %p%"));
+        view().setProgressFormat(QStringLiteral("Загрузка... %p%"));
         showGauge(25);
         try {
             CopyToTempDatabase(file, paths().TEMPDB);
@@ -352,19 +358,19 @@ bool OpenProject(const QString& fileName)
             return false;
         }
         CurrentProjectFile = file;
-        gauge().setValue(50);
+        view().setProgress(50);
         setCaption(CurrentProjectFile);
         OpenProjectDatabase(paths().TEMPDB);
-        gauge().setValue(75);
+        view().setProgress(75);
         showFirstChapter();
-        gauge().setValue(100);
+        view().setProgress(100);
         hideGauge();
     }
     // The rows were loaded with the calculation locked: the workbook and the
     // total still hold the previous project's figures until they are written
     // and recalculated here.
-    forEachChapter(MainForm->WriteChapterFactors);
-    MainForm->RecalcTabs(0, true);
+    forEachChapter([](int n) { view().writeChapterFactors(n); });
+    RecalcTabs(0, true);
     ProjectModified = false;
     return true;
 }
@@ -380,7 +386,7 @@ bool SaveProject(const QString& fileName)
         const bool hadFile = !CurrentProjectFile.isEmpty();
         if (!hadFile)
             CurrentProjectFile = paths().Documents + QStringLiteral("/Новый проект.kbp");
-        const QString chosen = MainForm->ChooseProjectToSave(CurrentProjectFile);
+        const QString chosen = view().chooseProjectToSave(CurrentProjectFile);
         const bool saved = !chosen.isEmpty() && SaveProject(chosen);
         // A project without a file keeps none until a save succeeds, so that
         // a later plain save asks again instead of writing the proposed name.

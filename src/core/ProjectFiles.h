@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -11,13 +12,45 @@ class Connection;
 // Project files: a project is a byte copy of a project database (".kbp").
 // The program works on the working copy TEMPDB only; these routines put a
 // project into it and copy it back out. They keep CurrentProjectFile and
-// ProjectModified (ProjectState.h) and the main window's caption.
+// ProjectModified (ProjectState.h) and the caption of the window that shows
+// the project (ProjectView).
 
 // A project file or the template that cannot be used; the text says why.
 class ProjectFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// What the project routines show and ask of the window that shows the
+// project; the main window installs it at start-up. The defaults show
+// nothing, choose no file and leave the chapters as stored.
+class ProjectView {
+public:
+    virtual ~ProjectView() = default;
+    // The progress gauge: shown with a value (0 to 100), moved on, given its
+    // text format, hidden again.
+    virtual void showProgress(int) { }
+    virtual void setProgress(int) { }
+    virtual void setProgressFormat(const QString&) { }
+    virtual void hideProgress() { }
+    // The window's caption for the open project.
+    virtual void setCaption(const QString&) { }
+    // Shows chapter 1.
+    virtual void showFirstChapter() { }
+    // The file the estimator chose to open (initial folder given), or to save
+    // (proposing a file name); empty when cancelled.
+    virtual QString chooseProjectToOpen(const QString&) { return {}; }
+    virtual QString chooseProjectToSave(const QString&) { return {}; }
+    // Chapter n's switch as the window shows it (n = 1 to 9); none keeps the stored one.
+    virtual std::optional<bool> chapterSwitch(int) { return std::nullopt; }
+    // Applies the defaults of chapter n (a new project).
+    virtual void loadChapterDefaults(int) { }
+    // Writes chapter n's factors into the calculation workbook (an opened project).
+    virtual void writeChapterFactors(int) { }
+};
+
+// Installs the view (not owned; null puts the silent default back).
+void InstallProjectView(ProjectView* view);
 
 // The file dialogs' filter.
 inline const QString kProjectFilter = QStringLiteral("KERBO projects (.kbp) (*.kbp)");

@@ -3,7 +3,6 @@
 #include "core/CalcWorkbookCosts.h"
 #include "core/EstimateCalculation.h"
 #include "core/TDM.h"
-#include "mainwindow/TMainForm.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ void RecalcTabs(int /*Frc*/, bool apply)
         DM->ApplyChanges(false);
     CalcWorkbookCosts workbook(DM->XLSCalculator);
     const EstimateFigures figures = CalculateEstimate(workbook, readInputs(*DM));
-    if (MainForm)
-        MainForm->ShowTotal(figures.EstimateTotal);
+    emit DM->EstimateTotalChanged(figures.EstimateTotal);
     StoredEstimate() = figures;
 }

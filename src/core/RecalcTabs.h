@@ -3,8 +3,8 @@
 // The estimate calculation as the program runs it: unless the calculation is
 // locked or the project is not open, (with apply) posts the pending edits
 // and writes the quantities, evaluates the calculation workbook under upward
-// rounding, rounds the chapter costs, applies the coefficient and VAT, shows
-// the total in the main window and keeps the figures (StoredEstimate()).
+// rounding, rounds the chapter costs, applies the coefficient and VAT, tells
+// the total (DM->EstimateTotalChanged) and keeps the figures (StoredEstimate()).
 // Frc is not used; callers pass 0. An error of the workbook leaves through
 // it with nothing shown or stored.
 void RecalcTabs(int Frc, bool apply);

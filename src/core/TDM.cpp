@@ -4,7 +4,6 @@
 #include "core/Money.h"
 #include "core/ProjectState.h"
 #include "core/RecalcTabs.h"
-#include "mainwindow/TMainForm.h"
 
 #include <array>
 
@@ -158,6 +157,6 @@ void TDM::FieldValDataDataChange(db::DataSource&, db::Field* field)
 
 void TDM::PAfterOpen(db::Query& query)
 {
-    if (P.isActive() && query.isActive() && MainForm)
-        MainForm->UpdateContractCoefficientLook();
+    if (P.isActive() && query.isActive())
+        emit ProjectRecordOpened();
 }

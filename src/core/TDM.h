@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Money.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -81,6 +82,13 @@ public:
     // estimate. Holds the lock while it posts and writes, and leaves it as
     // it found it; a posting error leaves through it.
     void ApplyChanges(bool Recalc);
+
+signals:
+    // The project record was opened or posted: the contract coefficient's
+    // look may have changed.
+    void ProjectRecordOpened();
+    // The estimate was recalculated (RecalcTabs); total is its final figure.
+    void EstimateTotalChanged(Money total);
 
 private:
     void TIAfterPost(db::Query& query);

@@ -11,22 +11,13 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
-#include "platform/sheet/biff/XlsFile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
-
 namespace {
-
-std::unique_ptr<ini::IniFile>& configHolder()
-{
-    static std::unique_ptr<ini::IniFile> holder;
-    return holder;
-}
 
 QString readConnectionTemplate(const QString& basesPath)
 {
@@ -49,41 +40,6 @@ void loadSkin(const QString& skinFolder)
 
 } // namespace
 
-const QStringList& GenitiveMonthNames()
-{
-    static const QStringList names = {
-        QStringLiteral("Января"), QStringLiteral("Февраля"), QStringLiteral("Марта"),    QStringLiteral("Апреля"),
-        QStringLiteral("Мая"),    QStringLiteral("Июня"),    QStringLiteral("Июля"),     QStringLiteral("Августа"),
-        QStringLiteral("Сентября"), QStringLiteral("Октября"), QStringLiteral("Ноября"), QStringLiteral("Декабря")};
-    return names;
-}
-
-void LoadCalculationWorkbook(sheet::Workbook& workbook, const QString& fileName)
-{
-    try {
-        sheet::biff::XlsFile().load(fileName, QString(), workbook);
-    } catch (...) {
-        if (workbook.sheetCount() == 0)
-            workbook.addSheet(QStringLiteral("Sheet1"));
-        throw;
-    }
-    sheet::WorkbookOptions options = workbook.options();
-    options.maxChange = 0.01;
-    options.precisionAsDisplayed = true;
-    workbook.setOptions(options);
-    workbook.sheet(0).setDefaultDecimals(2);
-}
-
-ini::IniFile* Config()
-{
-    return configHolder().get();
-}
-
-void ReleaseConfig()
-{
-    configHolder().reset();
-}
-
 void InitApplication(const QString& programFolder, const QStringList& arguments)
 {
     ProjectModified = false;
@@ -95,8 +51,7 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
     p.AppPath = QDir(programFolder).absolutePath() + u'/';
     QDir::setCurrent(p.AppPath);
 
-    configHolder() = std::make_unique<ini::IniFile>(p.AppPath + QStringLiteral("config.ini"));
-    const ini::IniFile& config = *configHolder();
+    const ini::IniFile& config = OpenConfig(p.AppPath + QStringLiteral("config.ini"));
     readConfiguredPaths(config, p);
     p.ConnectionTemplate = readConnectionTemplate(p.BasesPath);
 

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "core/Configuration.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <stdexcept>
-
-namespace ini {
-class IniFile;
-}
-namespace sheet {
-class Workbook;
-}
 
 // Raised when the program cannot start; its text is shown before the program
 // ends (an empty text: the failure has been reported already).
@@ -27,18 +22,3 @@ public:
 // program file; arguments are the command-line arguments after the program.
 // Throws StartupError when the program cannot go on.
 void InitApplication(const QString& programFolder, const QStringList& arguments);
-
-// The configuration reader opened by InitApplication; it lives until the main
-// window closes (ReleaseConfig). Null before InitApplication.
-ini::IniFile* Config();
-void ReleaseConfig();
-
-// Loads the calculation workbook (no password) and sets it up as the
-// estimate needs it: iteration maximum change 0.01, two default decimals on
-// the first sheet, precision as displayed. Throws the reader's error when
-// the file cannot be read; the workbook then holds one empty sheet, so that
-// every cost reads 0.
-void LoadCalculationWorkbook(sheet::Workbook& workbook, const QString& fileName);
-
-// The twelve genitive month names that long dates in documents rely on.
-const QStringList& GenitiveMonthNames();

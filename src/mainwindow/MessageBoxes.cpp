@@ -1,4 +1,4 @@
-#include "core/MessageBoxes.h"
+#include "mainwindow/MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,25 +22,30 @@ int run(QMessageBox::Icon icon, const QString& caption, const QString& text, QMe
     }
 }
 
+class MessageBoxService final : public MessageService {
+public:
+    int askYesNo(const QString& text) override
+    {
+        return run(QMessageBox::NoIcon, AppCaption, text, QMessageBox::Yes | QMessageBox::No);
+    }
+
+    int askQuestion(const QString& text) override
+    {
+        return run(QMessageBox::Question, AppCaption, text, QMessageBox::Yes | QMessageBox::No);
+    }
+
+    void showError(const QString& text) override { run(QMessageBox::Critical, AppCaption, text, QMessageBox::Ok); }
+
+    void showMessage(const QString& text) override
+    {
+        run(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    }
+};
+
 } // namespace
 
-int AskYesNo(const QString& text)
+void InstallMessageBoxes()
 {
-    return run(QMessageBox::NoIcon, AppCaption, text, QMessageBox::Yes | QMessageBox::No);
-}
-
-int AskQuestion(const QString& text)
-{
-    return run(QMessageBox::Question, AppCaption, text, QMessageBox::Yes | QMessageBox::No);
-}
-
-int ShowError(const QString& text)
-{
-    run(QMessageBox::Critical, AppCaption, text, QMessageBox::Ok);
-    return IDOK;
-}
-
-void ShowMessage(const QString& text)
-{
-    run(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    static MessageBoxService service;
+    InstallMessageService(&service);
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/ProgramMain.h"
 
 #include "chapters/ChapterFrames.h"
+#include "chapters/ChapterLayoutFiles.h"
 #include "chapters/TFrmTab1.h"
 #include "chapters/TFrmTab2.h"
 #include "chapters/TFrmTab3.h"
@@ -13,7 +14,7 @@
 #include "chapters/THintForm.h"
 #include "mainwindow/DesktopIntegration.h"
 #include "mainwindow/InitApplication.h"
-#include "core/MessageBoxes.h"
+#include "mainwindow/MessageBoxes.h"
 #include "mainwindow/TAboutBox.h"
 #include "core/TDM.h"
 #include "mainwindow/TKoeffCalcFrm.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
+#include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/Application.h"
 #include "core/TUSER_DATA.h"
 
@@ -56,6 +58,25 @@ std::function<void()> instance(T*& global)
             global = nullptr;
         });
     };
+}
+
+// Hands frame n to the main window: its place in the window's chapter area,
+// its hint popup and focus parking, and the chapter routines the window runs
+// (defaults of a new project, saving the defaults, writing the factors of an
+// opened project); the layout files get the window's quantities and switches.
+void RegisterChapterFrame(int n)
+{
+    ChapterFrame* frame = ChapterFrameOf(n);
+    MainForm->ChapterFrames.at(static_cast<std::size_t>(n - 1)) = frame;
+    QObject::connect(frame, &ChapterFrame::hintMenuRequested, MainForm, &TMainForm::PopupHint);
+    QObject::connect(frame, &ChapterFrame::focusParkRequested, MainForm,
+                     [] { MainForm->NullFocus->setFocus(Qt::OtherFocusReason); });
+    MainForm->LoadChapterDefaults = [](int chapter) { LoadTabDefaults(chapter, ChapterFrameOf(chapter)->RzTabControl); };
+    MainForm->SaveChapterDefaults = [](int chapter) { SaveTabDefaults(chapter, ChapterFrameOf(chapter)->RzTabControl); };
+    MainForm->WriteChapterFactors = [](int chapter) { ChapterFrameOf(chapter)->ApplySettings(nullptr); };
+    SetChapterQuantityControls(
+        [](int c) { return MainForm ? MainForm->TabField.at(static_cast<std::size_t>(c - 1)) : nullptr; },
+        [](int c) -> QCheckBox* { return MainForm ? MainForm->ACheck.at(static_cast<std::size_t>(c - 1)) : nullptr; });
 }
 
 // A chapter frame, handed to the main window as soon as it exists.
@@ -121,6 +142,7 @@ bool IsFirstInstance()
 
 void CreateInstancesAndInit(TPreloadForm& preload, const QString& programFolder, const QStringList& arguments)
 {
+    InstallMessageBoxes();
     for (const CreationStep& step : creationOrder()) {
         if (step.create)
             step.create();
@@ -146,6 +168,7 @@ int ProgramMain(int argc, char** argv)
     widgets::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kerbo"));
     format::initFromSystemLocale();
+    InstallMessageBoxes();
 
     try {
         if (!IsFirstInstance()) {

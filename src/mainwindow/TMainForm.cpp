@@ -4,6 +4,7 @@
 #include "mainwindow/ChapterStrip.h"
 #include "mainwindow/CommandBar.h"
 #include "mainwindow/InitApplication.h"
+#include "mainwindow/MainFormProjectView.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "mainwindow/ParticularsPanel.h"
@@ -171,6 +172,27 @@ TMainForm::TMainForm(QWidget* parent)
     connectChapterStrip();
     connectParticulars();
     connectCommands();
+    installInCore();
+}
+
+void TMainForm::installInCore()
+{
+    SetLogSink([list = QPointer<QListWidget>(LogList)](const QString& text) {
+        if (list)
+            list->addItem(text);
+    });
+    projectView_ = std::make_unique<MainFormProjectView>(*this);
+    InstallProjectView(projectView_.get());
+    if (DM) {
+        connect(DM, &TDM::ProjectRecordOpened, this, &TMainForm::UpdateContractCoefficientLook);
+        connect(DM, &TDM::EstimateTotalChanged, this, &TMainForm::ShowTotal);
+    }
+}
+
+void TMainForm::removeFromCore()
+{
+    SetLogSink({});
+    InstallProjectView(nullptr);
 }
 
 void TMainForm::buildChapterArea(QWidget* parent)
@@ -202,6 +224,7 @@ void TMainForm::buildChapterArea(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    removeFromCore();
     // The controls go after this part of the window: focus leaving them then
     // must not reach its handlers.
     for (QObject* child : findChildren<QObject*>())

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QButtonGroup;
@@ -22,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class ProjectView;
 
 namespace widgets {
 class DBCheckBox;
@@ -213,6 +215,11 @@ private:
     void setCoefficientColour(const QColor& colour);
 
     bool shownOnce_ = false;
+    // What the window installs in the core while it exists: the project
+    // routines' view (see also the log sink and the data module's signals).
+    std::unique_ptr<ProjectView> projectView_;
+    void installInCore();
+    void removeFromCore();
 };
 
 extern TMainForm* MainForm;

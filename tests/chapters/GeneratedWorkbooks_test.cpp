@@ -8,7 +8,7 @@
 
 #include "PricingModel.h"
 #include "core/ChapterTables.h"
-#include "mainwindow/InitApplication.h"
+#include "core/Configuration.h"
 #include "platform/sheet/biff/BiffError.h"
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/model/Workbook.h"
