@@ -1,0 +1,42 @@
+# Fails when a source file includes a header of a higher layer, or when the
+# estimate core includes a QtWidgets header.
+#   cmake -DSOURCE_DIR=<repo>/src -DWIDGETS_DIR=<qt>/QtWidgets -P CheckLayerIncludes.cmake
+# Layers, lowest first; folders of one rank do not include each other.
+set(ranks platform=1 core=2 chapters=3 refbooks=4 documents=4 mainwindow=5 app=6)
+foreach(pair IN LISTS ranks)
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 folder)
+  list(GET pair 1 rank)
+  set(rank_${folder} ${rank})
+  list(APPEND folders ${folder})
+endforeach()
+
+set(faults "")
+foreach(layer IN LISTS folders)
+  file(GLOB_RECURSE files "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${file}")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+      if(header MATCHES "^([A-Za-z]+)/")
+        set(target "${CMAKE_MATCH_1}")
+        if(DEFINED rank_${target} AND NOT target STREQUAL layer
+           AND NOT rank_${target} LESS rank_${layer})
+          string(APPEND faults "  ${shown}: ${header} belongs to a layer that is not below ${layer}\n")
+        endif()
+      endif()
+      if(layer STREQUAL "core")
+        get_filename_component(name "${header}" NAME)
+        if(header MATCHES "^QtWidgets/" OR (name MATCHES "^Q" AND EXISTS "${WIDGETS_DIR}/${name}"))
+          string(APPEND faults "  ${shown}: ${header} is a QtWidgets header\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Includes against the layers:\n${faults}")
+endif()
+message(STATUS "Every include points at its own layer or one below it.")
