@@ -1,0 +1,292 @@
+#include "Document.h"
+#include "SheetView.h"
+#include "ViewerWindow.h"
+
+#include "support/TempDir.h"
+
+#include "platform/format/FormatSettings.h"
+#include "platform/sheet/biff/XlsFile.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+
+using lisdor::LoadError;
+using lisdor::ViewerWindow;
+
+namespace {
+
+const QString kTemplate = QStringLiteral(KERBO_PROGRAM_DIR "/DB/new.xls");
+const QString kCalc = QStringLiteral(KERBO_PROGRAM_DIR "/DB/calc.xls");
+const QString kPassword = QStringLiteral("908172");
+
+// A window whose password prompts and messages are answered by the test.
+struct Harness {
+    ViewerWindow window;
+    QStringList answers;     // passwords to give, in order; then cancel
+    int asked = 0;
+    QList<LoadError> shown;  // the messages the window showed
+
+    Harness()
+    {
+        window.resize(1366, 768);
+        window.askPassword = [this](const QString&, bool) -> std::optional<QString> {
+            ++asked;
+            if (answers.isEmpty())
+                return std::nullopt;
+            return answers.takeFirst();
+        };
+        window.showError = [this](const LoadError& e) { shown << e; };
+    }
+    lisdor::SheetView& view() { return *window.sheetView(); }
+};
+
+// The estimate template loaded with the engine, changed by `edit` and saved
+// without a password into `dir`.
+template <class Edit>
+QString editedTemplate(const testing_support::TempDir& dir, const QString& name, Edit edit)
+{
+    sheet::Workbook workbook;
+    sheet::biff::XlsFile file;
+    file.load(kTemplate, kPassword, workbook);
+    edit(workbook.sheet(0));
+    workbook.recalculate();
+    const QString path = dir.file(name);
+    file.save(workbook, path);
+    return path;
+}
+
+// The first cell of the sheet whose number format contains `part`.
+std::optional<sheet::CellAddress> cellWithFormat(const sheet::Sheet& sheet, const QString& part)
+{
+    std::optional<sheet::CellAddress> found;
+    sheet.forEachCell([&](sheet::CellAddress at, const sheet::Cell& cell) {
+        if (!found && !cell.hasFormula() && sheet.numberFormat(at).contains(part))
+            found = at;
+    });
+    return found;
+}
+
+} // namespace
+
+class ViewerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        format::settings() = format::russianSettings();
+        QVERIFY2(QFile::exists(kTemplate), qPrintable(kTemplate));
+    }
+
+    void opensTheTemplateWithItsPassword()
+    {
+        Harness h;
+        h.answers = {QStringLiteral("1"), kPassword};
+        QVERIFY(h.window.openFile(kTemplate));
+        QCOMPARE(h.asked, 2); // a wrong password is asked again
+        QVERIFY(h.shown.isEmpty());
+        QCOMPARE(h.window.sheetTabs()->count(), 2);
+        QCOMPARE(h.window.sheetTabs()->tabText(0), QStringLiteral("Смета"));
+        QCOMPARE(h.window.document().text(0, 1, 11), QStringLiteral("Наименование"));
+        QVERIFY(h.window.windowTitle().startsWith(QStringLiteral("new.xls")));
+    }
+
+    void aGivenPasswordIsNotAskedFor()
+    {
+        Harness h;
+        QVERIFY(h.window.openFile(kTemplate, kPassword));
+        QCOMPARE(h.asked, 0);
+    }
+
+    void cancellingThePasswordOpensNothing()
+    {
+        Harness h;
+        QVERIFY(!h.window.openFile(kTemplate));
+        QCOMPARE(h.asked, 1);
+        QVERIFY(h.shown.isEmpty());
+        QVERIFY(h.window.lastError());
+        QCOMPARE(h.window.lastError()->kind, LoadError::Kind::Password);
+        QVERIFY(!h.window.document().isLoaded());
+    }
+
+    void opensTheCalculationWorkbook()
+    {
+        Harness h;
+        QVERIFY(h.window.openFile(kCalc));
+        QCOMPARE(h.asked, 0);
+        QVERIFY(h.window.document().sheetCount() >= 1);
+    }
+
+    void badFilesGiveAMessageAndKeepTheWorkbookShown_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");
+        QFile f(kTemplate);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray xls = f.readAll();
+        QTest::newRow("text") << QByteArray("Смета;1;2\n") << int(LoadError::Kind::NotWorkbook);
+        QTest::newRow("empty") << QByteArray() << int(LoadError::Kind::NotWorkbook);
+        QTest::newRow("truncated") << xls.left(xls.size() / 3) << int(LoadError::Kind::Damaged);
+        QByteArray scrambled = xls;
+        for (qsizetype i = 2048; i < scrambled.size(); i += 7)
+            scrambled[i] = char(scrambled[i] ^ 0x5A);
+        QTest::newRow("scrambled") << scrambled << int(LoadError::Kind::Damaged);
+    }
+
+    void badFilesGiveAMessageAndKeepTheWorkbookShown()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        testing_support::TempDir dir;
+        Harness h;
+        h.answers = {kPassword};
+        QVERIFY(h.window.openFile(kCalc));
+        const QString bad = dir.write(QStringLiteral("Смета №7.xls"), bytes);
+        QVERIFY(!h.window.openFile(bad));
+        QCOMPARE(h.shown.size(), 1);
+        QVERIFY(!h.shown[0].message.isEmpty());
+        QVERIFY(h.shown[0].message.contains(QStringLiteral("Смета №7.xls")));
+        if (kind != int(LoadError::Kind::Damaged) || h.shown[0].kind != LoadError::Kind::Password)
+            QCOMPARE(int(h.shown[0].kind), kind);
+        QCOMPARE(h.window.document().path(), kCalc);
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+    }
+
+    void aMissingFileIsReported()
+    {
+        Harness h;
+        QVERIFY(!h.window.openFile(QStringLiteral("/nonexistent/Смета №1.xls")));
+        QCOMPARE(h.shown.size(), 1);
+        QCOMPARE(h.shown[0].kind, LoadError::Kind::Unreadable);
+    }
+
+    void hiddenRowsAndColumnsTakeNoRoom()
+    {
+        testing_support::TempDir dir;
+        const QString path = editedTemplate(dir, QStringLiteral("hidden.xls"), [](sheet::Sheet& s) {
+            s.setRowHidden(13);
+            s.setRowHidden(14);
+            s.columns().push_back(sheet::ColumnInfo{2, 2, 2048, 15, true});
+        });
+        Harness h;
+        QVERIFY(h.window.openFile(path));
+        const lisdor::SheetLayout& layout = h.window.document().layout(0);
+        QVERIFY(layout.isRowHidden(13));
+        QVERIFY(layout.isRowHidden(14));
+        QVERIFY(!layout.isRowHidden(12));
+        QVERIFY(!layout.isRowHidden(15));
+        QVERIFY(layout.isColumnHidden(2));
+        QCOMPARE(layout.rowY(15), layout.rowY(13));
+
+        // The cursor steps over them and copying leaves them out.
+        h.view().select({{1, 12}, {1, 12}});
+        QTest::keyClick(&h.view(), Qt::Key_Down);
+        QCOMPARE(h.view().currentCell(), (sheet::CellAddress{1, 15}));
+        h.view().select({{1, 11}, {3, 13}});
+        const QString copied = h.view().selectionText();
+        QVERIFY(!copied.contains(QStringLiteral("Ед. изм.")));
+        QCOMPARE(copied.count(u'\n'), 2);
+    }
+
+    void numbersShowInTheirFormats()
+    {
+        testing_support::TempDir dir;
+        std::optional<sheet::CellAddress> money, percent;
+        const QString path = editedTemplate(dir, QStringLiteral("formats.xls"), [&](sheet::Sheet& s) {
+            money = cellWithFormat(s, QStringLiteral("#,##0.00"));
+            percent = cellWithFormat(s, QStringLiteral("%"));
+            QVERIFY(money && percent);
+            s.setNumber(money->col, money->row, 1234567.5);
+            s.setNumber(percent->col, percent->row, 0.15);
+        });
+        QVERIFY(money && percent);
+        Harness h;
+        QVERIFY(h.window.openFile(path));
+        const QString nbsp(QChar(0x00A0));
+        QCOMPARE(h.window.document().text(0, money->col, money->row),
+                 QStringLiteral("1") + nbsp + QStringLiteral("234") + nbsp + QStringLiteral("567,50"));
+        QCOMPARE(h.window.document().text(0, percent->col, percent->row), QStringLiteral("15%"));
+
+        // What is copied is what the cells show.
+        h.view().select({*money, *money});
+        h.view().copy();
+        QCOMPARE(QApplication::clipboard()->text(), h.window.document().text(0, money->col, money->row) + u'\n');
+    }
+
+    void theFileViewSettingsAreShown()
+    {
+        testing_support::TempDir dir;
+        const QString path = editedTemplate(dir, QStringLiteral("view.xls"), [](sheet::Sheet& s) {
+            sheet::ViewSettings& v = s.view();
+            v.activeCell = {3, 40};
+            v.selection = {sheet::CellRange{{3, 40}, {3, 40}}};
+            v.firstVisibleRow = 0;
+            v.splitRow = 12;
+            v.frozen = true;
+            v.paneFirstVisibleRow = 35;
+        });
+        Harness h;
+        QVERIFY(h.window.openFile(path));
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        QCOMPARE(h.view().currentCell(), (sheet::CellAddress{3, 40}));
+        QCOMPARE(h.view().frozenRows(), 12);
+        QCOMPARE(h.view().firstVisibleRow(), 35);
+        QCOMPARE(h.window.findChild<QLabel*>(QStringLiteral("CellAddress"))->text(), QStringLiteral("D41"));
+    }
+
+    void zoomChangesTheScale()
+    {
+        Harness h;
+        QVERIFY(h.window.openFile(kCalc));
+        QCOMPARE(h.view().zoom(), 1.0);
+        h.view().zoomIn();
+        QVERIFY(h.view().zoom() > 1.0);
+        h.view().setZoom(100);
+        QCOMPARE(h.view().zoom(), lisdor::SheetView::kMaxZoom);
+        h.view().resetZoom();
+        QCOMPARE(h.view().zoom(), 1.0);
+    }
+
+    void exportsAPdf()
+    {
+        testing_support::TempDir dir;
+        Harness h;
+        QVERIFY(h.window.openFile(kTemplate, kPassword));
+        const QString pdf = dir.file(QStringLiteral("Смета.pdf"));
+        QVERIFY(h.window.exportPdfTo(pdf));
+        const QByteArray bytes = dir.read(QStringLiteral("Смета.pdf"));
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type/Page") >= 1);
+        QVERIFY(!h.window.exportPdfTo(QStringLiteral("/nonexistent/folder/a.pdf")));
+    }
+
+    void screenshotOfAFilledEstimate()
+    {
+        testing_support::TempDir dir;
+        const QString path = editedTemplate(dir, QStringLiteral("Смета №7.xls"), [](sheet::Sheet& s) {
+            s.setText(QStringLiteral("B1"), QStringLiteral("СМЕТА № 7"));
+            s.setText(QStringLiteral("B3"), QStringLiteral("Объект: Торговый центр «Северный»"));
+            s.setNumber(QStringLiteral("D14"), 12500);
+            s.setNumber(QStringLiteral("D50"), 3400);
+        });
+        Harness h;
+        QVERIFY(h.window.openFile(path));
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        const QString folder = QStringLiteral(KERBO_ARTEFACT_DIR);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(h.window.grab().save(folder + QStringLiteral("/lisdor-estimate.png")));
+        h.view().setZoom(0.75);
+        QVERIFY(h.window.grab().save(folder + QStringLiteral("/lisdor-estimate-75.png")));
+    }
+};
+
+QTEST_MAIN(ViewerTest)
+#include "Viewer_test.moc"
