@@ -22,9 +22,12 @@ constexpr std::uint16_t kDefaultRowHeightSid = 0x0225;
 constexpr std::uint16_t kWindow2Sid = 0x023E;
 constexpr std::uint16_t kZoomSid = 0x00A0;
 
-// Empty cells shown past the used area, as a sheet goes on past its content.
+// Empty cells shown past the used area, as a sheet goes on past its content,
+// and the least a sheet shows.
 constexpr int kSpareColumns = 4;
 constexpr int kSpareRows = 30;
+constexpr int kMinColumns = 26;
+constexpr int kMinRows = 100;
 // Room a cell's text keeps from its edges, in pixels.
 constexpr double kTextPadding = 3;
 
@@ -73,7 +76,7 @@ void SheetLayout::build(const sheet::Sheet& sheet, const sheet::biff::XlsFile& f
 void SheetLayout::readColumns(const sheet::Sheet& sheet, const sheet::biff::XlsFile& file, int sheetIndex, double digit)
 {
     const sheet::ViewSettings& view = sheet.view();
-    int count = std::max({used_ ? used_->last.col + 1 + kSpareColumns : kSpareColumns * 3, view.splitCol + 1,
+    int count = std::max({used_ ? used_->last.col + 1 + kSpareColumns : 0, kMinColumns, view.splitCol + 1,
                           view.activeCell.col + 1, view.firstVisibleCol + 1});
     for (const sheet::CellRange& m : merges_)
         count = std::max(count, m.last.col + 1);
@@ -96,7 +99,7 @@ void SheetLayout::readRows(const sheet::Sheet& sheet, const sheet::biff::XlsFile
                            const CellStyles& styles)
 {
     const sheet::ViewSettings& view = sheet.view();
-    int count = std::max({used_ ? used_->last.row + 1 + kSpareRows : kSpareRows, view.splitRow + 1,
+    int count = std::max({used_ ? used_->last.row + 1 + kSpareRows : 0, kMinRows, view.splitRow + 1,
                           view.activeCell.row + 1, view.firstVisibleRow + 1});
     for (const sheet::CellRange& m : merges_)
         count = std::max(count, m.last.row + 1);

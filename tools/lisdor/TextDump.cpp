@@ -26,6 +26,8 @@ struct KindAndValue {
 KindAndValue describe(const sheet::Cell& cell)
 {
     const sheet::Value& v = cell.value();
+    if (cell.hasFormula() && v.isText() && v.text().isEmpty())
+        return {"empty-formula", QString()};
     switch (v.type()) {
     case sheet::ValueType::Number: return {"number", invariantNumber(v.number())};
     case sheet::ValueType::Text: return {"text", v.text()};

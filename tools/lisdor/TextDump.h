@@ -7,7 +7,8 @@ namespace lisdor {
 
 // The text mode for scripts: every non-empty cell of every sheet, one a
 // line, "sheet<TAB>A1<TAB>kind<TAB>value<TAB>shown text". Kinds: number,
-// text, bool, error, and empty-formula for a formula with an empty result.
+// text, bool, error, and empty-formula for a formula whose result is empty
+// (or an empty text).
 // Values in invariant notation with full precision; tabs, line breaks and
 // backslashes within texts written as \t, \n, \r and \\.
 struct DumpRequest {

@@ -230,10 +230,11 @@ void ViewerWindow::updateSummary()
     if (!document_->isLoaded())
         return;
     const sheet::CellRange r = view_->selection();
-    if (r.first == r.last)
-        return;
-    const sheet::Sheet& sheet = document_->workbook().sheet(view_->sheet());
     const SheetLayout& layout = document_->layout(view_->sheet());
+    const sheet::CellAddress cursor = view_->currentCell();
+    if (r == layout.expandToMerges({cursor, cursor}))
+        return; // one cell
+    const sheet::Sheet& sheet = document_->workbook().sheet(view_->sheet());
     double sum = 0;
     int numbers = 0;
     int filled = 0;

@@ -241,6 +241,56 @@ private slots:
         QCOMPARE(h.window.findChild<QLabel*>(QStringLiteral("CellAddress"))->text(), QStringLiteral("D41"));
     }
 
+    void theLooksOfTheCellsAreRead()
+    {
+        Harness h;
+        QVERIFY(h.window.openFile(QStringLiteral(LISDOR_STYLED)));
+        const lisdor::Document& d = h.window.document();
+        const sheet::Sheet& s = d.workbook().sheet(0);
+        const auto style = [&](int col, int row) -> const lisdor::CellStyle& {
+            return d.styles().style(s.cell(col, row) ? s.cell(col, row)->xf() : 15);
+        };
+        const lisdor::SheetLayout& layout = d.layout(0);
+
+        const lisdor::CellStyle& title = style(0, 0);
+        QVERIFY(d.styles().font(title).bold);
+        QCOMPARE(d.styles().font(title).points, 14.0);
+        // LibreOffice writes the metric twin under its Windows name.
+        QCOMPARE(d.styles().font(title).name, QStringLiteral("Times New Roman"));
+        QCOMPARE(title.horizontal, lisdor::HAlign::Center);
+        QVERIFY(title.hasFill());
+        QCOMPARE(title.fill, QColor(Qt::yellow));
+        QCOMPARE(layout.mergeAt(1, 0), (sheet::CellRange{{0, 0}, {2, 0}}));
+        QVERIFY(!layout.mergeAt(3, 0));
+
+        const lisdor::CellStyle& head = style(0, 1);
+        QVERIFY(head.wrap);
+        QVERIFY(d.styles().font(head).bold);
+        for (const lisdor::BorderLine* b : {&head.left, &head.right, &head.top, &head.bottom})
+            QCOMPARE(b->style, std::uint8_t(1));
+        QCOMPARE(head.fill, QColor(0xC0, 0xC0, 0xC0));
+        // The wrapped header row grows to show its text.
+        QVERIFY(layout.rowHeight(1) > 2 * layout.rowHeight(2) - 4);
+
+        QVERIFY(style(1, 2).bottom.style >= 2); // a thick line under the figure
+        QVERIFY(d.styles().font(style(0, 2)).italic);
+        QCOMPARE(d.styles().font(style(0, 2)).color, QColor(Qt::red));
+        QCOMPARE(style(4, 1).horizontal, lisdor::HAlign::Right);
+        QVERIFY(layout.isColumnHidden(3));
+        QVERIFY(layout.isRowHidden(3));
+        QVERIFY(layout.columnWidth(0) > 2 * layout.columnWidth(1));
+
+        format::settings() = format::Settings{};
+        QCOMPARE(d.text(0, 1, 2), QStringLiteral("1,234,567.89"));
+        QCOMPARE(d.text(0, 2, 2), QStringLiteral("17.5%"));
+        format::settings() = format::russianSettings();
+
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
+        QVERIFY(h.window.grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-styled.png")));
+    }
+
     void zoomChangesTheScale()
     {
         Harness h;
