@@ -315,6 +315,8 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF"));
         QVERIFY(bytes.count("/Type /Page\n") + bytes.count("/Type /Page ") + bytes.count("/Type/Page") >= 1);
         QVERIFY(!h.window.exportPdfTo(QStringLiteral("/nonexistent/folder/a.pdf")));
+        QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
+        QVERIFY(h.window.exportPdfTo(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-estimate.pdf")));
     }
 
     void screenshotOfAFilledEstimate()
@@ -325,6 +327,10 @@ private slots:
             s.setText(QStringLiteral("B3"), QStringLiteral("Объект: Торговый центр «Северный»"));
             s.setNumber(QStringLiteral("D14"), 12500);
             s.setNumber(QStringLiteral("D50"), 3400);
+            // As the report leaves it: the absent items hidden.
+            for (int row = 0; row < s.rowSlots(); ++row)
+                if (s.text(1, row) == QStringLiteral("Отсутствует"))
+                    s.setRowHidden(row);
         });
         Harness h;
         QVERIFY(h.window.openFile(path));
