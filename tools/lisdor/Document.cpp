@@ -101,6 +101,11 @@ const SheetLayout& Document::layout(int sheet) const
     return *slot;
 }
 
+PageSetup Document::pageSetup(int sheet) const
+{
+    return PageSetup::read(*workbook_, *file_, sheet);
+}
+
 QString Document::text(int sheet, int col, int row) const
 {
     return workbook_->sheet(sheet).text(col, row);

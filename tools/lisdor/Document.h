@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellStyles.h"
+#include "PageSetup.h"
 #include "SheetLayout.h"
 
 #include "platform/sheet/biff/XlsFile.h"
@@ -43,6 +44,9 @@ public:
     int activeSheet() const { return activeSheet_; }
     // Needs a GUI application (fonts are measured).
     const SheetLayout& layout(int sheet) const;
+
+    // How the sheet is to be printed.
+    PageSetup pageSetup(int sheet) const;
 
     // What a cell shows: its value through its number format.
     QString text(int sheet, int col, int row) const;

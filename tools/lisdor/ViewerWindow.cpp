@@ -46,12 +46,6 @@ QString contentOf(const sheet::Cell* cell)
     return {};
 }
 
-QPageLayout paperLayout()
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                       QPageLayout::Millimeter);
-}
-
 } // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent)
@@ -273,7 +267,7 @@ void ViewerWindow::print()
     if (!document_->isLoaded())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(paperLayout());
+    printer.setPageLayout(document_->pageSetup(view_->sheet()).page);
     printer.setDocName(QFileInfo(document_->path()).completeBaseName());
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать"));
@@ -300,7 +294,7 @@ bool ViewerWindow::exportPdfTo(const QString& fileName)
     if (!document_->isLoaded())
         return false;
     QPdfWriter writer(fileName);
-    writer.setPageLayout(paperLayout());
+    writer.setPageLayout(document_->pageSetup(view_->sheet()).page);
     writer.setResolution(300);
     writer.setTitle(QFileInfo(document_->path()).completeBaseName());
     writer.setCreator(kTitle);

@@ -1,4 +1,5 @@
 #include "Document.h"
+#include "SheetPrinter.h"
 #include "SheetView.h"
 #include "ViewerWindow.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPdfWriter>
 #include <QTabBar>
 #include <QTest>
 
@@ -289,6 +291,44 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
         QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
         QVERIFY(h.window.grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-styled.png")));
+    }
+
+    void printingFollowsThePageSetup()
+    {
+        Harness h;
+        QVERIFY(h.window.openFile(QStringLiteral(LISDOR_STYLED)));
+        const lisdor::Document& d = h.window.document();
+        const lisdor::PageSetup setup = d.pageSetup(1);
+        QCOMPARE(setup.area, (sheet::CellRange{{0, 0}, {1, 149}}));
+        QCOMPARE(setup.titleRows, (std::pair{0, 0}));
+        QVERIFY(!setup.footer.isEmpty());
+        QCOMPARE(setup.page.orientation(), QPageLayout::Portrait);
+        QVERIFY(!d.pageSetup(0).area);
+
+        // 150 rows of 17 pixels on A4 pages of about 930: three pages, the
+        // title row heading each.
+        testing_support::TempDir dir;
+        QPdfWriter pdf(dir.file(QStringLiteral("long.pdf")));
+        pdf.setPageLayout(setup.page);
+        QCOMPARE(lisdor::printSheet(d, 1, pdf), 3);
+    }
+
+    void headersAndFootersFillTheirFields_data()
+    {
+        QTest::addColumn<QString>("codes");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("page of pages") << QStringLiteral("&CСтраница &P из &N") << QStringList{"", "Страница 2 из 5", ""};
+        QTest::newRow("three parts") << QStringLiteral("&L&A&C&F&R&&") << QStringList{"Смета", "Смета №7.xls", "&"};
+        QTest::newRow("fonts dropped") << QStringLiteral("&\"Arial,Bold\"&12Итого") << QStringList{"", "Итого", ""};
+        QTest::newRow("no codes") << QStringLiteral("Смета") << QStringList{"", "Смета", ""};
+    }
+
+    void headersAndFootersFillTheirFields()
+    {
+        QFETCH(QString, codes);
+        QFETCH(QStringList, parts);
+        const lisdor::HeaderText t = lisdor::headerText(codes, {2, 5, QStringLiteral("Смета"), QStringLiteral("Смета №7.xls")});
+        QCOMPARE((QStringList{t.left, t.center, t.right}), parts);
     }
 
     void zoomChangesTheScale()
