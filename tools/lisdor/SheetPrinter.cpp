@@ -57,6 +57,21 @@ int printSheet(const Document& document, int sheet, QPagedPaintDevice& device)
 {
     if (!document.isLoaded() || sheet < 0 || sheet >= document.sheetCount())
         return 0;
+    const double dpi = device.logicalDpiX();
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    const int pages = paintPages(document, sheet, painter, device.pageLayout().paintRectPixels(int(dpi)), dpi,
+                                 [&device] { device.newPage(); });
+    painter.end();
+    return pages;
+}
+
+int paintPages(const Document& document, int sheet, QPainter& painter, QRectF paper, double dpi,
+               const std::function<void()>& nextPage)
+{
+    if (!document.isLoaded() || sheet < 0 || sheet >= document.sheetCount())
+        return 0;
     const SheetLayout& layout = document.layout(sheet);
     const PageSetup setup = document.pageSetup(sheet);
     std::optional<sheet::CellRange> area = setup.area;
@@ -66,8 +81,6 @@ int printSheet(const Document& document, int sheet, QPagedPaintDevice& device)
         return 0;
     *area = layout.expandToMerges(*area);
 
-    const double dpi = device.logicalDpiX();
-    const QRectF paper = device.pageLayout().paintRectPixels(int(dpi));
     QFont bandFont(QStringLiteral("Arial"));
     bandFont.setPixelSize(std::max(1, int(kHeaderPoints * dpi / 72)));
     const double band = bandFont.pixelSize() * 2.0;
@@ -78,15 +91,12 @@ int printSheet(const Document& document, int sheet, QPagedPaintDevice& device)
     const double scale = unit * std::min(1.0, paper.width() / std::max(1.0, width * unit));
     const std::vector<Page> pages = paginate(layout, *area, setup.titleRows, scale, paper.height() - top - bottom);
 
-    QPainter painter;
-    if (!painter.begin(&device))
-        return 0;
     const SheetPainter sheetPainter(document, sheet);
     HeaderFields fields{1, int(pages.size()), document.workbook().sheet(sheet).name(),
                         QFileInfo(document.path()).fileName()};
     for (const Page& page : pages) {
         if (fields.page > 1)
-            device.newPage();
+            nextPage();
         double y = top;
         if (page.titles) {
             const sheet::CellRange titles{{area->first.col, setup.titleRows->first},
@@ -104,7 +114,6 @@ int printSheet(const Document& document, int sheet, QPagedPaintDevice& device)
             paintBand(painter, setup.footer, fields, QRectF(0, paper.height() - band, paper.width(), band));
         ++fields.page;
     }
-    painter.end();
     return int(pages.size());
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QRectF>
+
+#include <functional>
+
 class QPagedPaintDevice;
+class QPainter;
 
 namespace lisdor {
 
@@ -15,5 +20,11 @@ class Document;
 // The device's page layout is the caller's (see Document::pageSetup).
 // Returns the number of pages; 0 when nothing could be printed.
 int printSheet(const Document& document, int sheet, QPagedPaintDevice& device);
+
+// The same onto any painter: `paper` is the printable rectangle in device
+// units at `dpi`; `nextPage` is called between pages (and may repaint the
+// painter's device, e.g. a new image per page).
+int paintPages(const Document& document, int sheet, QPainter& painter, QRectF paper, double dpi,
+               const std::function<void()>& nextPage);
 
 } // namespace lisdor

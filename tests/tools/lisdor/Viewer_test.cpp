@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTabBar>
 #include <QTest>
@@ -357,6 +358,21 @@ private slots:
         QVERIFY(!h.window.exportPdfTo(QStringLiteral("/nonexistent/folder/a.pdf")));
         QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
         QVERIFY(h.window.exportPdfTo(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-estimate.pdf")));
+
+        // The first page as paper shows it, at 96 dpi, for the eye.
+        const QPageLayout page = h.window.document().pageSetup(0).page;
+        QImage paper(page.fullRectPixels(96).size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        painter.translate(page.paintRectPixels(96).topLeft());
+        bool first = true;
+        const int pages = lisdor::paintPages(h.window.document(), 0, painter, page.paintRectPixels(96), 96, [&] {
+            if (first)
+                QVERIFY(paper.save(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-print-1.png")));
+            first = false;
+            painter.setClipping(false);
+        });
+        QVERIFY(pages > 1);
     }
 
     void screenshotOfAFilledEstimate()
