@@ -28,6 +28,7 @@ constexpr int kSpareColumns = 4;
 constexpr int kSpareRows = 30;
 constexpr int kMinColumns = 26;
 constexpr int kMinRows = 100;
+constexpr qint64 kMaxMergedCells = 1 << 20;
 // Room a cell's text keeps from its edges, in pixels.
 constexpr double kTextPadding = 3;
 
@@ -173,6 +174,13 @@ void SheetLayout::readMerges(const sheet::biff::XlsFile& file, int sheetIndex)
         } catch (const std::exception&) {
         }
     }
+    // A damaged file may merge the whole sheet many times over: the cells
+    // indexed are bounded, merges past the bound are shown as plain cells.
+    qint64 indexed = 0;
+    std::erase_if(merges_, [&indexed](const sheet::CellRange& r) {
+        indexed += qint64(r.last.row - r.first.row + 1) * (r.last.col - r.first.col + 1);
+        return indexed > kMaxMergedCells;
+    });
     for (int i = 0; i < int(merges_.size()); ++i) {
         const sheet::CellRange& r = merges_[size_t(i)];
         for (int row = r.first.row; row <= r.last.row; ++row)

@@ -161,6 +161,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
     }
 
+    // Files damaged at random places either open and paint or give a
+    // message; none brings the viewer down.
+    void damagedFilesNeverCrash()
+    {
+        QFile f(QStringLiteral(LISDOR_STYLED));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray good = f.readAll();
+        testing_support::TempDir dir;
+        Harness h;
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        std::uint32_t seed = 20261212;
+        auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        int opened = 0;
+        for (int i = 0; i < 60; ++i) {
+            QByteArray bytes = good;
+            for (int k = 0; k < 1 + i % 8; ++k)
+                bytes[qsizetype(512 + next() % std::uint32_t(bytes.size() - 512))] = char(next());
+            const QString path = dir.write(QStringLiteral("damaged%1.xls").arg(i), bytes);
+            if (h.window.openFile(path)) {
+                ++opened;
+                for (int sheet = 0; sheet < h.window.document().sheetCount(); ++sheet) {
+                    h.view().setSheet(sheet);
+                    h.view().selectAll();
+                    h.view().copy();
+                    QImage image(800, 600, QImage::Format_RGB32);
+                    h.view().viewport()->render(&image);
+                }
+            }
+        }
+        QCOMPARE(opened + h.shown.size(), 60);
+        QVERIFY(opened > 0);
+    }
+
     void aMissingFileIsReported()
     {
         Harness h;
