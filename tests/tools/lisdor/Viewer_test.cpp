@@ -276,6 +276,15 @@ private slots:
         QCOMPARE(h.view().frozenRows(), 12);
         QCOMPARE(h.view().firstVisibleRow(), 35);
         QCOMPARE(h.window.findChild<QLabel*>(QStringLiteral("CellAddress"))->text(), QStringLiteral("D41"));
+        QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
+        QVERIFY(h.window.grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-frozen.png")));
+
+        // The frozen rows stay while the rest scrolls.
+        QTest::keyClick(&h.view(), Qt::Key_PageDown);
+        QVERIFY(h.view().firstVisibleRow() > 35);
+        QCOMPARE(h.view().frozenRows(), 12);
+        QTest::keyClick(&h.view(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(h.view().currentCell(), (sheet::CellAddress{0, 0}));
     }
 
     void theLooksOfTheCellsAreRead()
