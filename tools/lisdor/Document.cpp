@@ -5,12 +5,14 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 
 namespace lisdor {
 namespace {
 
 constexpr std::uint16_t kWindow1Sid = 0x003D;
+constexpr std::uint16_t kBoundSheetSid = 0x0085;
 
 LoadError errorOf(const sheet::biff::BiffError& e, const QString& path, bool withPassword)
 {
@@ -38,18 +40,59 @@ LoadError errorOf(const sheet::biff::BiffError& e, const QString& path, bool wit
             e.message()};
 }
 
-int activeSheetOf(const sheet::biff::XlsFile& file, int sheets)
+struct BoundSheet {
+    QString name;
+    int visibility = 0;
+};
+
+// The file's sheets in their order, charts and macro sheets included.
+std::vector<BoundSheet> boundSheets(const sheet::biff::XlsFile& file)
+{
+    std::vector<BoundSheet> out;
+    for (const QByteArray& r : file.globalRecords(kBoundSheetSid)) {
+        try {
+            sheet::biff::ByteReader in(r, "BOUNDSHEET");
+            in.skip(4);
+            BoundSheet s;
+            s.visibility = in.u8();
+            in.u8();
+            s.name = in.shortString();
+            out.push_back(s);
+        } catch (const std::exception&) {
+            out.push_back(BoundSheet{});
+        }
+    }
+    return out;
+}
+
+// The tab that was active (WINDOW1 counts every kind of sheet).
+int activeSheetOf(const sheet::biff::XlsFile& file, const std::vector<BoundSheet>& sheets,
+                  const sheet::Workbook& workbook)
 {
     for (const QByteArray& r : file.globalRecords(kWindow1Sid)) {
         try {
             sheet::biff::ByteReader in(r, "WINDOW1");
             in.skip(10);
-            const int tab = in.u16();
-            return tab < sheets ? tab : 0;
+            const size_t tab = in.u16();
+            return tab < sheets.size() ? std::max(0, workbook.sheetIndex(sheets[tab].name)) : 0;
         } catch (const std::exception&) {
         }
     }
     return 0;
+}
+
+// The sheets the file hides, by the workbook's index; one stays visible.
+std::vector<bool> hiddenSheets(const std::vector<BoundSheet>& sheets, const sheet::Workbook& workbook)
+{
+    std::vector<bool> hidden(size_t(workbook.sheetCount()), false);
+    for (const BoundSheet& s : sheets) {
+        const int index = workbook.sheetIndex(s.name);
+        if (index >= 0)
+            hidden[size_t(index)] = s.visibility != 0;
+    }
+    if (!hidden.empty() && std::find(hidden.begin(), hidden.end(), false) == hidden.end())
+        hidden.front() = false;
+    return hidden;
 }
 
 } // namespace
@@ -83,7 +126,11 @@ void Document::load(const QString& path, const QString& password)
 
     styles_ = CellStyles();
     styles_.read(*file);
-    activeSheet_ = activeSheetOf(*file, workbook->sheetCount());
+    const std::vector<BoundSheet> sheets = boundSheets(*file);
+    hidden_ = hiddenSheets(sheets, *workbook);
+    activeSheet_ = activeSheetOf(*file, sheets, *workbook);
+    if (hidden_[size_t(activeSheet_)])
+        activeSheet_ = int(std::find(hidden_.begin(), hidden_.end(), false) - hidden_.begin());
     workbook_ = std::move(workbook);
     file_ = std::move(file);
     layouts_.assign(size_t(workbook_->sheetCount()), std::nullopt);

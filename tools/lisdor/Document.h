@@ -40,8 +40,10 @@ public:
     const sheet::Workbook& workbook() const { return *workbook_; }
     const CellStyles& styles() const { return styles_; }
     int sheetCount() const { return workbook_->sheetCount(); }
-    // The sheet that was active when the file was saved.
+    // The sheet that was active when the file was saved (a visible one).
     int activeSheet() const { return activeSheet_; }
+    // Hidden by the file: no tab shows it.
+    bool isSheetHidden(int sheet) const { return sheet >= 0 && size_t(sheet) < hidden_.size() && hidden_[size_t(sheet)]; }
     // Needs a GUI application (fonts are measured).
     const SheetLayout& layout(int sheet) const;
 
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<sheet::biff::XlsFile> file_;
     CellStyles styles_;
     mutable std::vector<std::optional<SheetLayout>> layouts_;
+    std::vector<bool> hidden_;
     QString path_;
     int activeSheet_ = 0;
     bool loaded_ = false;

@@ -1,6 +1,7 @@
 #include "SheetPainter.h"
 
 #include "Document.h"
+#include "FormatColor.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -254,7 +255,7 @@ private:
         p_.save();
         p_.setClipRect(rect.adjusted(0, 0, -1, -1), Qt::IntersectClip);
         p_.setFont(font);
-        p_.setPen(fontStyle.color);
+        p_.setPen(formatColor(sheet_.workbook().styles().format(cell->xf()).code(), cell->value()).value_or(fontStyle.color));
         p_.drawText(inner.adjusted(0, scale_, 0, -scale_), flags, shown);
         p_.restore();
     }

@@ -196,8 +196,10 @@ void ViewerWindow::showDocument()
     const QSignalBlocker block(tabs_);
     while (tabs_->count() > 0)
         tabs_->removeTab(0);
-    for (int i = 0; i < document_->sheetCount(); ++i)
+    for (int i = 0; i < document_->sheetCount(); ++i) {
         tabs_->addTab(document_->workbook().sheet(i).name());
+        tabs_->setTabVisible(i, !document_->isSheetHidden(i));
+    }
     view_->setDocument(document_.get());
     view_->setFocus();
     tabs_->setCurrentIndex(view_->sheet());

@@ -1,4 +1,5 @@
 #include "Document.h"
+#include "FormatColor.h"
 #include "SheetPrinter.h"
 #include "SheetView.h"
 #include "ViewerWindow.h"
@@ -335,6 +336,41 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
         QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
         QVERIFY(h.window.grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-styled.png")));
+    }
+
+    void hiddenSheetsHaveNoTab()
+    {
+        Harness h;
+        QVERIFY(h.window.openFile(QStringLiteral(LISDOR_STYLED)));
+        QCOMPARE(h.window.sheetTabs()->count(), 3);
+        QVERIFY(h.window.sheetTabs()->isTabVisible(0));
+        QVERIFY(h.window.sheetTabs()->isTabVisible(1));
+        QVERIFY(!h.window.sheetTabs()->isTabVisible(2));
+        QVERIFY(h.window.document().isSheetHidden(2));
+        QCOMPARE(h.view().sheet(), 0);
+    }
+
+    void formatsColourTheirValues_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QColor>("color"); // invalid: none
+        const QString money = QStringLiteral("#,##0.00;[Red]-#,##0.00");
+        QTest::newRow("negative red") << money << -5.0 << QColor(Qt::red);
+        QTest::newRow("positive plain") << money << 5.0 << QColor();
+        QTest::newRow("zero section") << QStringLiteral("[Blue]0;[Red]0;[Green]0") << 0.0 << QColor(0x00FF00);
+        QTest::newRow("quoted semicolon") << QStringLiteral("\"a;b\"0;[Red]0") << -1.0 << QColor(Qt::red);
+        QTest::newRow("locale tag") << QStringLiteral("[$-419]0") << 1.0 << QColor();
+        QTest::newRow("palette") << QStringLiteral("[Color10]0") << 1.0 << QColor(0x008000);
+        QTest::newRow("general") << QStringLiteral("General") << -1.0 << QColor();
+    }
+
+    void formatsColourTheirValues()
+    {
+        QFETCH(QString, code);
+        QFETCH(double, number);
+        QFETCH(QColor, color);
+        QCOMPARE(lisdor::formatColor(code, sheet::Value::fromNumber(number)).value_or(QColor()), color);
     }
 
     void printingFollowsThePageSetup()
