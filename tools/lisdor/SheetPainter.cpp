@@ -186,8 +186,9 @@ private:
         return (!c || c->value().isEmpty()) && !layout_.mergeAt(col, row);
     }
 
-    // Unwrapped text wider than its cell runs over empty neighbours.
-    QRectF overflowRect(QRectF rect, const sheet::CellRange& area, Qt::Alignment h, double needed) const
+    // Unwrapped text wider than its cell runs over empty neighbours; the grid
+    // lines it crosses are hidden, as in a spreadsheet.
+    QRectF overflowRect(QRectF rect, const sheet::CellRange& area, Qt::Alignment h, double needed)
     {
         const bool right = h & (Qt::AlignLeft | Qt::AlignHCenter);
         const bool left = h & (Qt::AlignRight | Qt::AlignHCenter);
@@ -196,10 +197,12 @@ private:
         while (rect.width() < needed) {
             bool grown = false;
             if (right && lastCol + 1 < layout_.columnCount() && isEmptyCell(lastCol + 1, row)) {
+                hideGridLine(lastCol + 1, row);
                 rect.setRight(x(++lastCol + 1));
                 grown = true;
             }
             if (left && firstCol > 0 && isEmptyCell(firstCol - 1, row) && rect.width() < needed) {
+                hideGridLine(firstCol, row);
                 rect.setLeft(x(--firstCol));
                 grown = true;
             }
@@ -207,6 +210,21 @@ private:
                 break;
         }
         return rect;
+    }
+
+    // Covers the grid line left of `col` in `row` unless a fill or border is there.
+    void hideGridLine(int col, int row)
+    {
+        for (const int c : {col - 1, col}) {
+            const sheet::Cell* cell = sheet_.cell(c, row);
+            if (!cell)
+                continue;
+            const CellStyle& s = styles_.style(cell->xf());
+            if (s.hasFill() || !s.left.isNone() || !s.right.isNone())
+                return;
+        }
+        const double at = x(col);
+        p_.fillRect(QRectF(at - 1, y(row), 1, y(row + 1) - y(row) - 1), Qt::white);
     }
 
     const QFont& fontOf(int index)

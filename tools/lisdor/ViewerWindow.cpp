@@ -151,6 +151,10 @@ void ViewerWindow::buildActions()
     QAction* zoom100 = add(viewMenu, QStringLiteral("&Обычный размер"), QKeySequence(Qt::CTRL | Qt::Key_0),
                            [this] { view_->resetZoom(); });
 
+    viewMenu->addSeparator();
+    add(viewMenu, QStringLiteral("&Следующий лист"), QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { stepSheet(1); });
+    add(viewMenu, QStringLiteral("&Предыдущий лист"), QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { stepSheet(-1); });
+
     QToolBar* tools = addToolBar(QStringLiteral("Основная"));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     tools->setMovable(false);
@@ -205,6 +209,15 @@ void ViewerWindow::showDocument()
     tabs_->setCurrentIndex(view_->sheet());
     updateCellInfo();
     updateSummary();
+}
+
+void ViewerWindow::stepSheet(int direction)
+{
+    for (int i = tabs_->currentIndex() + direction; i >= 0 && i < tabs_->count(); i += direction)
+        if (tabs_->isTabVisible(i)) {
+            tabs_->setCurrentIndex(i);
+            return;
+        }
 }
 
 void ViewerWindow::updateCellInfo()

@@ -53,6 +53,8 @@ public slots:
 private:
     void buildActions();
     void showDocument();
+    // To the next (1) or previous (-1) visible sheet.
+    void stepSheet(int direction);
     void updateCellInfo();
     void updateSummary();
 

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
-#include <QTimer>
+#include <QScreen>
 #include <QTranslator>
 
 #include <cstdio>
@@ -92,6 +92,9 @@ int main(int argc, char** argv)
     format::initFromSystemLocale();
 
     lisdor::ViewerWindow window;
+    // Without a window manager to maximise it, the window still fills the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.resize(screen->availableGeometry().size());
     if (!options->file.isEmpty())
         window.openFile(options->file, options->password);
     if (options->exitAfterPaint)

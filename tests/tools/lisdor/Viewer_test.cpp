@@ -348,6 +348,17 @@ private slots:
         QVERIFY(!h.window.sheetTabs()->isTabVisible(2));
         QVERIFY(h.window.document().isSheetHidden(2));
         QCOMPARE(h.view().sheet(), 0);
+
+        // Ctrl+PageDown goes to the next sheet that has a tab, and no further.
+        h.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.window));
+        h.view().setFocus();
+        QTest::keyClick(&h.view(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(h.view().sheet(), 1);
+        QTest::keyClick(&h.view(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(h.view().sheet(), 1);
+        QTest::keyClick(&h.view(), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(h.view().sheet(), 0);
     }
 
     void formatsColourTheirValues_data()
