@@ -110,13 +110,15 @@ void SheetView::initState()
     s.zoom = l.zoomPercent() / 100.0;
     s.cursor = view.activeCell;
     s.anchor = view.activeCell;
-    for (const sheet::CellRange& r : view.selection)
-        if (r.normalized().contains(view.activeCell)) {
-            s.anchor = r.normalized().first;
-            s.cursor = r.normalized().last;
-            if (r.normalized().first == r.normalized().last)
-                s.cursor = view.activeCell;
+    // The selected range that holds the active cell, anchored at its far corner.
+    for (const sheet::CellRange& range : view.selection) {
+        const sheet::CellRange r = range.normalized();
+        if (r.contains(view.activeCell)) {
+            s.anchor.col = view.activeCell.col == r.first.col ? r.last.col : r.first.col;
+            s.anchor.row = view.activeCell.row == r.first.row ? r.last.row : r.first.row;
+            break;
         }
+    }
     if (view.frozen) {
         const int rowEnd = view.firstVisibleRow + view.splitRow;
         const int colEnd = view.firstVisibleCol + view.splitCol;

@@ -277,9 +277,19 @@ void ViewerWindow::open()
         openFile(path);
 }
 
+bool ViewerWindow::hasSomethingToPrint()
+{
+    const int sheet = view_->sheet();
+    if (document_->layout(sheet).usedArea() || document_->pageSetup(sheet).area)
+        return true;
+    QMessageBox::information(this, kTitle, QStringLiteral("Лист «%1» пуст, печатать нечего.")
+                                               .arg(document_->workbook().sheet(sheet).name()));
+    return false;
+}
+
 void ViewerWindow::print()
 {
-    if (!document_->isLoaded())
+    if (!document_->isLoaded() || !hasSomethingToPrint())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(document_->pageSetup(view_->sheet()).page);
@@ -293,6 +303,8 @@ void ViewerWindow::print()
 void ViewerWindow::exportPdf()
 {
     if (!document_->isLoaded())
+        return;
+    if (!hasSomethingToPrint())
         return;
     const QFileInfo source(document_->path());
     const QString target = QFileDialog::getSaveFileName(

@@ -55,6 +55,8 @@ private:
     void showDocument();
     // To the next (1) or previous (-1) visible sheet.
     void stepSheet(int direction);
+    // False, after saying so, when the current sheet has nothing to print.
+    bool hasSomethingToPrint();
     void updateCellInfo();
     void updateSummary();
 

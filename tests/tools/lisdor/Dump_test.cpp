@@ -67,7 +67,7 @@ private slots:
         workbook.recalculate();
         // Written after the recalculation: the file holds 0 for it.
         s.setFormula(QStringLiteral("A8"), QStringLiteral("=A1*10"), sheet::formula::Notation::Invariant);
-        const QString path = dir.file(QStringLiteral("values.xls"));
+        const QString path = dir.file(QStringLiteral("Смета №7.xls"));
         sheet::biff::XlsFile().save(workbook, path);
 
         const Run r = lisdor({QStringLiteral("--dump"), path});

@@ -263,7 +263,7 @@ private slots:
         const QString path = editedTemplate(dir, QStringLiteral("view.xls"), [](sheet::Sheet& s) {
             sheet::ViewSettings& v = s.view();
             v.activeCell = {3, 40};
-            v.selection = {sheet::CellRange{{3, 40}, {3, 40}}};
+            v.selection = {sheet::CellRange{{3, 40}, {5, 42}}};
             v.firstVisibleRow = 0;
             v.splitRow = 12;
             v.frozen = true;
@@ -274,6 +274,7 @@ private slots:
         h.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&h.window));
         QCOMPARE(h.view().currentCell(), (sheet::CellAddress{3, 40}));
+        QCOMPARE(h.view().selection(), (sheet::CellRange{{3, 40}, {5, 42}}));
         QCOMPARE(h.view().frozenRows(), 12);
         QCOMPARE(h.view().firstVisibleRow(), 35);
         QCOMPARE(h.window.findChild<QLabel*>(QStringLiteral("CellAddress"))->text(), QStringLiteral("D41"));
