@@ -331,6 +331,7 @@ private slots:
         format::settings() = format::Settings{};
         QCOMPARE(d.text(0, 1, 2), QStringLiteral("1,234,567.89"));
         QCOMPARE(d.text(0, 2, 2), QStringLiteral("17.5%"));
+        QCOMPARE(d.text(0, 4, 2), QStringLiteral("05.03.2024"));
         format::settings() = format::russianSettings();
 
         h.window.show();
