@@ -254,13 +254,18 @@ private:
         const double indent = style.indent * kIndentStep * scale_;
 
         QRectF rect = rectOf(area);
+        if (style.horizontal == HAlign::CenterAcross && area.first == area.last)
+            rect = acrossRect(rect, area);
         QRectF inner = rect.adjusted(pad + (h & Qt::AlignLeft ? indent : 0), 0, -pad - (h & Qt::AlignRight ? indent : 0), 0);
         int flags = int(h | v);
+        QFont shownFont = font;
         if (wrap) {
             flags |= Qt::TextWordWrap;
         } else {
             const double needed = fm.horizontalAdvance(shown);
-            if (needed > inner.width()) {
+            if (needed > inner.width() && style.shrink) {
+                shownFont.setPixelSize(std::max(1, int(font.pixelSize() * inner.width() / needed)));
+            } else if (needed > inner.width()) {
                 if (cell->value().isNumber()) {
                     const double hash = std::max(1.0, fm.horizontalAdvance(u'#'));
                     shown = QString(std::max(1, int(inner.width() / hash)), u'#');
@@ -272,10 +277,25 @@ private:
         }
         p_.save();
         p_.setClipRect(rect.adjusted(0, 0, -1, -1), Qt::IntersectClip);
-        p_.setFont(font);
+        p_.setFont(shownFont);
         p_.setPen(formatColor(sheet_.workbook().styles().format(cell->xf()).code(), cell->value()).value_or(fontStyle.color));
         p_.drawText(inner.adjusted(0, scale_, 0, -scale_), flags, shown);
         p_.restore();
+    }
+
+    // "Centre across selection": the empty cells to the right with the same
+    // alignment share the cell's room.
+    QRectF acrossRect(QRectF rect, const sheet::CellRange& area)
+    {
+        const int row = area.first.row;
+        for (int col = area.last.col + 1; col < layout_.columnCount() && isEmptyCell(col, row); ++col) {
+            const sheet::Cell* next = sheet_.cell(col, row);
+            if (!next || styles_.style(next->xf()).horizontal != HAlign::CenterAcross)
+                break;
+            hideGridLine(col, row);
+            rect.setRight(x(col + 1));
+        }
+        return rect;
     }
 
     const sheet::Sheet& sheet_;

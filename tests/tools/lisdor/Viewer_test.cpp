@@ -324,6 +324,8 @@ private slots:
         QVERIFY(d.styles().font(style(0, 2)).italic);
         QCOMPARE(d.styles().font(style(0, 2)).color, QColor(Qt::red));
         QCOMPARE(style(4, 1).horizontal, lisdor::HAlign::Right);
+        QVERIFY(style(1, 5).shrink);
+        QVERIFY(!style(1, 2).shrink);
         QVERIFY(layout.isColumnHidden(3));
         QVERIFY(layout.isRowHidden(3));
         QVERIFY(layout.columnWidth(0) > 2 * layout.columnWidth(1));
