@@ -18,6 +18,7 @@ struct Options {
     bool dump = false;
     bool recalc = false;
     bool exitAfterPaint = false;
+    bool help = false;
     QString password;
     QString file;
 };
@@ -35,8 +36,15 @@ std::optional<Options> parse(const QStringList& args, QString& problem)
             o.recalc = true;
         else if (a == QLatin1String("--exit-after-paint"))
             o.exitAfterPaint = true;
-        else if (a == QLatin1String("--password") && i + 1 < args.size())
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            o.help = true;
+        else if (a == QLatin1String("--password")) {
+            if (i + 1 >= args.size()) {
+                problem = QStringLiteral("после --password нужен пароль");
+                return std::nullopt;
+            }
             o.password = args[++i];
+        }
         else if (a.startsWith(QLatin1String("--password=")))
             o.password = a.mid(11);
         else if (a.startsWith(QLatin1String("--")) && a != QLatin1String("--")) {
@@ -80,6 +88,10 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr, "lisdor: %s\n%s", problem.toLocal8Bit().constData(), kUsage);
         return lisdor::DumpUsage;
+    }
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     if (options->dump)
         return runDump(argc, argv, *options);

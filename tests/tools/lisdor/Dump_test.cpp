@@ -159,6 +159,10 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.errors.isEmpty());
         QCOMPARE(lisdor({QStringLiteral("--dump"), kCalc, QStringLiteral("--bogus")}).exitCode, 1);
+        const Run noPassword = lisdor({QStringLiteral("--dump"), kTemplate, QStringLiteral("--password")});
+        QCOMPARE(noPassword.exitCode, 1);
+        QVERIFY(noPassword.errors.contains(QStringLiteral("--password")));
+        QCOMPARE(lisdor({QStringLiteral("--help")}).exitCode, 0);
     }
 };
 
