@@ -86,4 +86,21 @@ void XlsFile::save(const Workbook& workbook, const QString& fileName, const QStr
     BookWriter::writeFile(bookFor(workbook), fileName, key.get());
 }
 
+QList<QByteArray> XlsFile::globalRecords(uint16_t sid) const {
+    QList<QByteArray> out;
+    for (const StreamRecord& r : source_.globals)
+        if (r.sid == sid) out.append(r.data);
+    return out;
+}
+
+QList<QByteArray> XlsFile::sheetRecords(int sheet, uint16_t sid) const {
+    QList<QByteArray> out;
+    if (sheet < 0 || size_t(sheet) >= bookOf_.size()) return out;
+    const BiffSheet& s = source_.sheets[size_t(bookOf_[size_t(sheet)])];
+    for (const QList<StreamRecord>* list : {&s.before, &s.after})
+        for (const StreamRecord& r : *list)
+            if (r.sid == sid) out.append(r.data);
+    return out;
+}
+
 } // namespace sheet::biff

@@ -49,6 +49,14 @@ public:
 
     const QStringList& warnings() const { return diagnostics_.messages(); }
 
+    // The data of the records of the file read that the workbook does not
+    // hold (fonts, cell formats, palette, merged cells ...), for viewers:
+    // every globals record of a type, and every record of a type of the
+    // workbook's sheet `sheet` (its index in the workbook). Empty when
+    // nothing was read or the index is out of range.
+    QList<QByteArray> globalRecords(uint16_t sid) const;
+    QList<QByteArray> sheetRecords(int sheet, uint16_t sid) const;
+
 private:
     BiffBook bookFor(const Workbook& workbook) const;
     template <typename ReadBook>
