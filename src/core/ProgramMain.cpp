@@ -19,6 +19,7 @@
 #include "core/TKoeffCalcFrm.h"
 #include "core/TMainForm.h"
 #include "core/TPreloadForm.h"
+#include "documents/TKeyForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/Application.h"
@@ -103,7 +104,7 @@ std::vector<CreationStep> creationOrder()
         {"AboutBox", instance(AboutBox), 80},
         {"AGENTS_Form", nullptr, 0},
         {"FIRMS_Form", nullptr, 0},
-        {"KeyForm", nullptr, 90},
+        {"KeyForm", instance(KeyForm), 90},
         {"KoeffCalcFrm", instance(KoeffCalcFrm), 95},
     };
 }

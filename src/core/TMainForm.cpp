@@ -13,10 +13,13 @@
 #include "core/TAboutBox.h"
 #include "core/TDM.h"
 #include "core/TKoeffCalcFrm.h"
+#include "documents/KeySources.h"
+#include "documents/TKeyForm.h"
 #include "platform/format/NumberText.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
+#include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "refbooks/TUSER_DATA.h"
@@ -171,6 +174,8 @@ TMainForm::TMainForm(QWidget* parent)
     connectChapterStrip();
     connectParticulars();
     connectCommands();
+    // The template keys ask whether the estimate has a customer by this field's text.
+    documents::InstallCustomerFieldText([this] { return CONF_CLIENT->text(); });
 }
 
 void TMainForm::buildChapterArea(QWidget* parent)
@@ -202,6 +207,7 @@ void TMainForm::buildChapterArea(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    documents::InstallCustomerFieldText({});
     // The controls go after this part of the window: focus leaving them then
     // must not reach its handlers.
     for (QObject* child : findChildren<QObject*>())
@@ -283,6 +289,7 @@ void TMainForm::connectCommands()
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     connect(FileExitItem, &QAction::triggered, this, &QWidget::close);
     connect(MNU_Help_About, &QAction::triggered, this, [this] { HelpAbout1Execute(); });
+    connect(MNU_Tools_Keys, &QAction::triggered, this, [this] { MNU_Tools_KeysClick(); });
     connect(btn_OpenFile, &QToolButton::clicked, this, [this] { btn_OpenFileClick(); });
     connect(btn_SaveFile, &QToolButton::clicked, this, [this] { btn_SaveFileClick(); });
     connect(BTN_ConfigPanel, &QPushButton::clicked, this, [this] { BTN_ConfigPanelClick(); });
@@ -583,6 +590,12 @@ void TMainForm::HelpAbout1Execute()
     if (AboutBox)
         AboutBox->exec();
     AddLogLine(QStringLiteral("Вызван диалог о программе"));
+}
+
+void TMainForm::MNU_Tools_KeysClick()
+{
+    if (KeyForm)
+        KeyForm->showOver(this);
 }
 
 QString TMainForm::ChooseProjectToOpen(const QString& folder)
