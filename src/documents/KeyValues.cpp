@@ -9,6 +9,7 @@
 #include "platform/format/NumberText.h"
 #include "platform/ini/IniFile.h"
 
+#include <array>
 #include <memory>
 
 namespace documents {
@@ -69,7 +70,24 @@ public:
         }
     }
 
+    // Each condition is read once per fill.
     bool holds(Condition condition) const
+    {
+        auto& known = conditions_[static_cast<std::size_t>(condition)];
+        if (!known)
+            known = evaluate(condition);
+        return *known;
+    }
+
+    QString caption(Captions captions, int index)
+    {
+        if (!captionsFile_)
+            captionsFile_ = std::make_unique<ini::IniFile>(sources_.captionsFile);
+        return captionsFile_->readString(CaptionSection(captions), QStringLiteral("Edit%1").arg(index), kFillerMissingCaption);
+    }
+
+private:
+    bool evaluate(Condition condition) const
     {
         switch (condition) {
         case Condition::Always:
@@ -90,17 +108,10 @@ public:
         return false;
     }
 
-    QString caption(Captions captions, int index)
-    {
-        if (!captionsFile_)
-            captionsFile_ = std::make_unique<ini::IniFile>(sources_.captionsFile);
-        return captionsFile_->readString(CaptionSection(captions), QStringLiteral("Edit%1").arg(index), kFillerMissingCaption);
-    }
-
-private:
     Filler filler_;
     const KeySources& sources_;
     std::unique_ptr<ini::IniFile> captionsFile_;
+    mutable std::array<std::optional<bool>, 6> conditions_;
 };
 
 // The value of a row whose condition holds; nothing when the key stays as

@@ -58,6 +58,7 @@ QStringList& SplitToList(const QString& text, const QString& separator, QStringL
     list.clear();
     if (!separator.isEmpty())
         s.replace(separator, QStringLiteral("\r\n"));
+    list.reserve(kPaddedLines);
     setListText(list, s);
     while (list.size() < kPaddedLines)
         list.append(QString());
