@@ -93,6 +93,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("1280x800") << QSize(1280, 800);
         QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("the window's minimum, 780x580") << QSize(780, 580);
     }
 
     void captionsAreNeitherClippedNorOverlapping()
