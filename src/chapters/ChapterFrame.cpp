@@ -440,8 +440,20 @@ void ChapterFrame::FrameResize()
     const int parameterWidth = std::min(available, measure.horizontalAdvance(parameterReferenceText()));
     // Rows that would run past the bottom take the frame's whole width, so
     // that fewer of them wrap.
-    if (placeAll(basisWidth, parameterWidth) > PanelParametrov->height() && available > parameterWidth)
-        placeAll(basisWidth, available);
+    int bottom = placeAll(basisWidth, parameterWidth);
+    if (bottom > PanelParametrov->height() && available > parameterWidth)
+        bottom = placeAll(basisWidth, available);
+    // The host gives the frame room for every row, or lets it scroll.
+    const int contentHeight = PanelParametrov->y() + bottom + kMargin;
+    if (contentHeight != contentHeight_) {
+        contentHeight_ = contentHeight;
+        updateGeometry();
+    }
+}
+
+QSize ChapterFrame::minimumSizeHint() const
+{
+    return QSize(QFrame::minimumSizeHint().width(), contentHeight_);
 }
 
 int ChapterFrame::placeAll(int basisWidth, int parameterWidth)

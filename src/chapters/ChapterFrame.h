@@ -94,6 +94,8 @@ protected:
     const chapters::ChapterEntry* entryOf(const QObject* control) const;
 
     void resizeEvent(QResizeEvent* event) override;
+    // As tall as its rows at the present width, so that a host can scroll it.
+    QSize minimumSizeHint() const override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -135,4 +137,5 @@ private:
 
     const chapters::Chapter& table_;
     std::vector<Row> rows_;
+    int contentHeight_ = 0; // the rows' bottom at the last layout pass
 };

@@ -1,5 +1,6 @@
 #include "core/Paths.h"
 
+#include "core/TemporaryFolder.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -38,9 +39,10 @@ void readConfiguredPaths(const ini::IniFile& config, Paths& p)
     p.HintsDatabaseFile = readPath(config, config::kHintsKey, app, QStringLiteral("DB/hints.mdb"));
     p.TemplateDatabaseFile = readPath(config, config::kTemplateKey, app, QStringLiteral("DB/dummy.mdb"));
     p.TEMPPath = readPath(config, QStringLiteral("TEMPPath"), app, QStringLiteral("DB/tmp/"));
-    if (!folderExists(p.TEMPPath))
-        QDir().mkdir(p.TEMPPath); // one level; a failure shows later, when a copy into it fails
     p.TEMPDB = readPath(config, QStringLiteral("TEMPDB"), app, QStringLiteral("DB/tmp/tmpbase.mdb"));
+    // A program folder the user cannot write keeps the working copy in the
+    // user's own folder.
+    UseWritableTemporaryFolder(p, UserTemporaryFolder());
 
     p.NormsFolder = readPath(config, QStringLiteral("Нормативы"), app, QStringLiteral("Нормативы/"));
     p.Templates = readPath(config, QStringLiteral("Templates"), app, QStringLiteral("Шаблоны документов/"));

@@ -41,7 +41,8 @@ inline const QString kTemplateKey = QStringLiteral("TemplatePath");
 
 // Reads the PATHS and Editor values of config.ini into paths, in the order
 // of the start-up: bases folder, databases, temporary folder (created, one
-// level, when missing), working copy, reference documents, templates, the
+// level, when missing) and working copy (both in the user's own folder when
+// the configured ones cannot be written), reference documents, templates, the
 // projects and reports folders (each falling back to its default under the
 // program folder when it does not exist), the editor password and the skin
 // folder. Backslashes of a configured value become slashes.

@@ -5,12 +5,15 @@
 #include "core/Paths.h"
 #include "core/ProjectState.h"
 #include "core/RecalcTabs.h"
+#include "core/TemporaryFolder.h"
+#include "core/WorkingCopyJournal.h"
 #include "core/TDM.h"
 #include "platform/db/Error.h"
 #include "core/TUSER_DATA.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -134,6 +137,14 @@ void writeCopy(const QString& source, const QString& target)
         throw failure(out.errorString());
 }
 
+// Says which setting to change when the working copy's folder is closed to
+// the user; nothing when the failure has another cause.
+std::string workingFolderAdvice(const QString& workingCopy)
+{
+    const QString folder = QFileInfo(workingCopy).absolutePath();
+    return CanCreateFilesIn(folder) ? std::string() : ("\n" + TemporaryFolderAdvice(folder)).toStdString();
+}
+
 // Copies the fields of one party record into another by position, from
 // field `first` on; records of one kind have the same fields in one order.
 void copyParty(db::Query& from, db::Query& to, int first)
@@ -251,7 +262,10 @@ void CheckProjectDatabase(const QString& fileName)
 {
     try {
         db::Connection probe(QStringLiteral("CHECK"));
-        probe.setConnectionString(db::Connection::connectionString(QStringLiteral("file:%s?mode=ro"), fileName));
+        // Immutable: a database in WAL mode would otherwise get its -shm and
+        // -wal files made beside the user's file.
+        probe.setConnectionString(
+            db::Connection::connectionString(QStringLiteral("file:%s?mode=ro&immutable=1"), fileName));
         probe.open();
         for (const db::Query* query : DM->WORK.queries()) {
             db::Query copy(probe, query->name());
@@ -279,10 +293,17 @@ void CopyToTempDatabase(const QString& source, const QString& target)
     QFile::remove(staged);
     if (!QFile::copy(source, staged)) {
         QFile::remove(staged);
-        throw ProjectFileError(QStringLiteral("Невозможно скопировать файл «%1» в «%2».").arg(source, staged).toStdString());
+        throw ProjectFileError(QStringLiteral("Невозможно скопировать файл «%1» в «%2».").arg(source, staged).toStdString()
+                               + workingFolderAdvice(target));
     }
     // A project from a read-only place is still edited in its working copy.
     QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    try {
+        UseRollbackJournal(staged);
+    } catch (const db::Error& error) {
+        QFile::remove(staged);
+        throw ProjectFileError((notAProject(source) + QStringLiteral(" (%1).").arg(error.message())).toStdString());
+    }
 
     const bool wasOpen = DM->WORK.isConnected();
     DM->WORK.close();
@@ -290,7 +311,8 @@ void CopyToTempDatabase(const QString& source, const QString& target)
         QFile::remove(staged);
         if (wasOpen)
             OpenProjectDatabase(target);
-        throw ProjectFileError(QStringLiteral("Невозможно заменить рабочую копию проекта «%1».").arg(target).toStdString());
+        throw ProjectFileError(QStringLiteral("Невозможно заменить рабочую копию проекта «%1».").arg(target).toStdString()
+                               + workingFolderAdvice(target));
     }
     AddLogLine(QStringLiteral("TEMP_DB: ") + source + QStringLiteral(" -> ") + target);
 }

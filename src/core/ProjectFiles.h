@@ -53,7 +53,7 @@ public:
 void InstallProjectView(ProjectView* view);
 
 // The file dialogs' filter.
-inline const QString kProjectFilter = QStringLiteral("KERBO projects (.kbp) (*.kbp)");
+inline const QString kProjectFilter = QStringLiteral("Проекты KERBO (*.kbp)");
 
 // When the project has unsaved edits, asks "Сохранить текущий файл?" and on
 // Yes saves it (asking for a file when it has none).

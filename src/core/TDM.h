@@ -101,10 +101,12 @@ private:
 
 extern TDM* DM;
 
-// Connects the core, customers and hints databases, each only when its file
-// exists, with the system's message for a missing one; after a missing core
-// or customers database the later ones are skipped. Run once at start-up
-// with the calculation lock set.
+// Connects the core, customers and hints databases (USER_DATA's), each
+// when its file exists and is a usable database; a missing or unusable one
+// is reported with a message that names the file and says why, and leaves
+// its connection closed. After a failed core the others are skipped (the
+// start-up cannot go on); the customers and the hints do not depend on each
+// other. Run once at start-up with the calculation lock set.
 void ConnectReferenceDatabases();
 
 // Points WORK at a database file and opens every project query, each with

@@ -3,6 +3,7 @@
 #include "chapters/ChapterFrame.h"
 #include "chapters/ChapterFrames.h"
 #include "chapters/ChapterLayoutFiles.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
@@ -28,6 +29,9 @@ QString readConnectionTemplate(const QString& basesPath)
     QString line = ini::decodeText(file.readLine()).trimmed();
     if (line.count(QStringLiteral("%s")) != 1)
         throw StartupError(QStringLiteral("Файл подключения к базам данных повреждён: %1").arg(fileName).toStdString());
+    const QString problem = ConnectionTemplateProblem(line);
+    if (!problem.isEmpty())
+        throw StartupError(QStringLiteral("Файл подключения к базам данных %1: %2.").arg(fileName, problem).toStdString());
     return line;
 }
 
@@ -47,6 +51,9 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
     for (int m = 0; m < 12; ++m)
         format::settings().longMonthNames[m] = GenitiveMonthNames()[m];
 
+    // A relative project name means the folder the program was started in,
+    // which stops being the current folder right below.
+    const QString project = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absoluteFilePath();
     Paths& p = paths();
     p.AppPath = QDir(programFolder).absolutePath() + u'/';
     QDir::setCurrent(p.AppPath);
@@ -88,7 +95,7 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
 
     // The project named on the command line, or a new one; a file that
     // cannot be opened has been reported, and a new project stands in.
-    if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile() && OpenProject(arguments.first()))
+    if (!project.isEmpty() && QFileInfo(project).isFile() && OpenProject(project))
         return;
     NewProject();
 }

@@ -16,6 +16,8 @@
 #include "mainwindow/InitApplication.h"
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/TAboutBox.h"
+#include "core/ProjectFiles.h"
+#include "core/QtTranslations.h"
 #include "core/TDM.h"
 #include "mainwindow/TKoeffCalcFrm.h"
 #include "mainwindow/TMainForm.h"
@@ -27,6 +29,7 @@
 #include "platform/widgets/Application.h"
 #include "core/TUSER_DATA.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 #include <functional>
@@ -141,6 +144,25 @@ bool IsFirstInstance()
 
 } // namespace
 
+QString ProjectToPass(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return QString();
+    const QFileInfo file(arguments.first());
+    return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+void ServeLaterCopies(shell::SingleInstance& instance)
+{
+    QObject::connect(&instance, &shell::SingleInstance::raiseRequested, MainForm, &TMainForm::bringForward);
+    QObject::connect(&instance, &shell::SingleInstance::openRequested, MainForm, [](const QString& file) {
+        MainForm->bringForward();
+        // As the open command: unsaved edits are asked about first.
+        AskToSaveChanges();
+        OpenProject(file);
+    });
+}
+
 void CreateInstancesAndInit(TPreloadForm& preload, const QString& programFolder, const QStringList& arguments)
 {
     InstallMessageBoxes();
@@ -170,11 +192,17 @@ int ProgramMain(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("kerbo"));
     format::initFromSystemLocale();
     InstallMessageBoxes();
+    InstallQtTranslations();
 
     try {
         if (!IsFirstInstance()) {
-            // The running copy comes forward; this one ends without a window.
-            singleInstance->askFirstToRaise();
+            // The running copy comes forward, with the project named here
+            // when there is one; this one ends without a window.
+            const QString project = ProjectToPass(QApplication::arguments().mid(1));
+            if (project.isEmpty())
+                singleInstance->askFirstToRaise();
+            else
+                singleInstance->askFirstToOpen(project);
             return 0;
         }
     } catch (const std::exception& error) {
@@ -201,7 +229,7 @@ int ProgramMain(int argc, char** argv)
         return 1;
     }
 
-    QObject::connect(singleInstance, &shell::SingleInstance::raiseRequested, MainForm, &TMainForm::bringForward);
+    ServeLaterCopies(*singleInstance);
     MainForm->show();
     const int code = app.exec();
     ReleaseInstances();

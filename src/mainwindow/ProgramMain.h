@@ -4,6 +4,9 @@
 #include <QStringList>
 
 class TPreloadForm;
+namespace shell {
+class SingleInstance;
+}
 
 // The program: one copy per user, the start-up window while every window is
 // created and the environment set up, then the main window until it closes.
@@ -17,3 +20,13 @@ void CreateInstancesAndInit(TPreloadForm& preload, const QString& programFolder,
 
 // Frees the single instances in the reverse order of their creation.
 void ReleaseInstances();
+
+// The project file that a later copy hands to the running one: the first
+// argument made absolute (against the folder the copy was started in) when
+// it names an existing file, otherwise empty.
+QString ProjectToPass(const QStringList& arguments);
+
+// The running copy's answers to later copies: it comes forward, and opens
+// the project a copy passes as the open command does (asking to save
+// unsaved edits first).
+void ServeLaterCopies(shell::SingleInstance& instance);

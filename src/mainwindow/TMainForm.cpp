@@ -41,6 +41,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -126,9 +127,19 @@ TMainForm::TMainForm(QWidget* parent)
     auto* page = new QVBoxLayout(central);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    auto* body = new QHBoxLayout;
+    // Below the window's natural size (down to its minimum) the panels keep
+    // their own sizes and scroll sideways instead of overlapping.
+    auto* across = new QScrollArea(central);
+    across->setObjectName(QStringLiteral("BodyScroll"));
+    across->setFrameShape(QFrame::NoFrame);
+    across->setWidgetResizable(true);
+    across->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* bodyPanel = new QWidget(across);
+    auto* body = new QHBoxLayout(bodyPanel);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(2);
-    page->addLayout(body, 1);
+    across->setWidget(bodyPanel);
+    page->addWidget(across, 1);
 
     DataPanel = new QFrame(central);
     DataPanel->setObjectName(QStringLiteral("DataPanel"));
@@ -139,7 +150,14 @@ TMainForm::TMainForm(QWidget* parent)
     data->addWidget(Panel2);
 
     buildChapterArea(DataPanel);
-    data->addWidget(INDEX_Panel, 1);
+    // A chapter frame taller than the room left scrolls.
+    auto* chapterScroll = new QScrollArea(DataPanel);
+    chapterScroll->setObjectName(QStringLiteral("ChapterScroll"));
+    chapterScroll->setFrameShape(QFrame::NoFrame);
+    chapterScroll->setWidgetResizable(true);
+    chapterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chapterScroll->setWidget(INDEX_Panel);
+    data->addWidget(chapterScroll, 1);
     body->addWidget(DataPanel, 1);
 
     BuildParticularsPanel(*this, central);

@@ -8,6 +8,7 @@
 #include "core/ProjectState.h"
 #include "core/TDM.h"
 #include "mainwindow/TMainForm.h"
+#include "platform/db/Statement.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBNumberEdit.h"
@@ -171,7 +172,7 @@ private slots:
         // A new project proposes the default name in the projects folder.
         QCOMPARE(QDir(script.dialogFolder()).canonicalPath(), QDir(projects()).canonicalPath());
         QCOMPARE(QFileInfo(script.dialogSelection().value(0)).fileName(), QStringLiteral("Новый проект.kbp"));
-        QCOMPARE(script.dialogFilters(), QStringList{kProjectFilter});
+        QCOMPARE(script.dialogFilters(), QStringList{QStringLiteral("Проекты KERBO (*.kbp)")});
         QCOMPARE(CurrentProjectFile, file);
         QCOMPARE(bytesOf(file), bytesOf(paths().TEMPDB));
         QCOMPARE(CurrentProjectFile, file);
@@ -291,6 +292,32 @@ private slots:
         QVERIFY(!QFile::exists(paths().TEMPDB + QStringLiteral("-journal")));
         DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(QStringLiteral("Гараж"));
         DM->P.post();
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Гараж"));
+    }
+
+    void aProjectInWalModeLeavesNothingBesideItAndSavesEveryEdit()
+    {
+        const QString file = saveProjectAs(QStringLiteral("wal.kbp"), 5, QStringLiteral("Склад"));
+        {
+            db::Connection wal(QStringLiteral("WAL"));
+            wal.setConnectionString(db::Connection::connectionString(QStringLiteral("file:%s?mode=rw"), file));
+            db::Statement(wal.handle(), QStringLiteral("PRAGMA journal_mode=WAL")).run();
+        }
+        QVERIFY(QFile::exists(file));
+        const QStringList before = QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files);
+        QVERIFY(NewProject());
+        QVERIFY(OpenProject(file));
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), before);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+
+        // The working copy keeps every change in its one file, so a save
+        // (a copy of that file) carries them.
+        DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(QStringLiteral("Гараж"));
+        DM->P.post();
+        QVERIFY(SaveProject(file));
+        QCOMPARE(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), before);
+        QVERIFY(NewProject());
+        QVERIFY(OpenProject(file));
         QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Гараж"));
     }
 

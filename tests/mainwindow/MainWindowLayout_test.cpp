@@ -3,6 +3,7 @@
 #include "mainwindow/TKoeffCalcFrm.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/ElidedLabel.h"
 
 #include "support/ProgramTestMain.h"
 
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -91,18 +94,22 @@ private slots:
     void captionsAreNeitherClippedNorOverlapping_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1280x800") << QSize(1280, 800);
-        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::addColumn<bool>("labelsShortened"); // the chapter strip's labels may give up width
+        QTest::newRow("1280x800") << QSize(1280, 800) << false;
+        QTest::newRow("1366x768") << QSize(1366, 768) << false;
+        QTest::newRow("the window's minimum, 780x580") << QSize(780, 580) << true;
     }
 
     void captionsAreNeitherClippedNorOverlapping()
     {
         QFETCH(QSize, size);
+        QFETCH(bool, labelsShortened);
         layOut(size);
         const QList<QWidget*> texts = captioned(MainForm);
         QVERIFY(texts.size() > 30);
         for (QWidget* w : texts) {
-            const QSize wanted = w->minimumSizeHint().expandedTo(qobject_cast<QLabel*>(w) ? w->sizeHint() : QSize());
+            const bool full = qobject_cast<QLabel*>(w) && !(labelsShortened && qobject_cast<widgets::ElidedLabel*>(w));
+            const QSize wanted = w->minimumSizeHint().expandedTo(full ? w->sizeHint() : QSize());
             QVERIFY2(w->width() >= wanted.width() && w->height() >= wanted.height(),
                      qPrintable(describe(w) + QStringLiteral(" wants %1×%2").arg(wanted.width()).arg(wanted.height())));
         }
@@ -119,6 +126,32 @@ private slots:
                          qPrintable(describe(a) + QStringLiteral(" overlaps ") + describe(b)));
             }
         }
+    }
+
+    void atTheMinimumSizeTheChapterFrameScrollsToEveryRow()
+    {
+        layOut(QSize(780, 580));
+        auto* scroll = MainForm->findChild<QScrollArea*>(QStringLiteral("ChapterScroll"));
+        QVERIFY(scroll);
+        QWidget* frame = MainForm->ChapterFrames[0];
+        QVERIFY(frame && frame->isVisible());
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        // Every row of the frame lies inside it, and scrolling reaches the last.
+        QWidget* last = nullptr;
+        for (QWidget* w : frame->findChildren<QAbstractButton*>()) {
+            if (w->isVisibleTo(frame) && (!last || w->mapTo(frame, QPoint(0, w->height())).y()
+                                                       > last->mapTo(frame, QPoint(0, last->height())).y()))
+                last = w;
+        }
+        QVERIFY(last);
+        QVERIFY2(last->mapTo(frame, QPoint(0, last->height())).y() <= frame->height(), qPrintable(describe(last)));
+        scroll->ensureWidgetVisible(last, 0, 0);
+        QApplication::processEvents();
+        const QRect shown(scroll->viewport()->mapTo(MainForm, QPoint(0, 0)), scroll->viewport()->size());
+        QVERIFY(shown.contains(QRect(last->mapTo(MainForm, QPoint(0, 0)), last->size())));
+        // The window's parts side by side scroll sideways rather than overlap.
+        QVERIFY(MainForm->findChild<QScrollArea*>(QStringLiteral("BodyScroll"))->horizontalScrollBar()->isVisible());
+        QVERIFY(MainForm->grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/mainwindow-780x580.png")));
     }
 
     void pickerCaptionsFit()

@@ -144,6 +144,17 @@ private slots:
         QVERIFY(!MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
     }
 
+    void theTotalKeepsItsDisplayFormatWhileFocused()
+    {
+        // The total has the focus from the start; a read-only figure is never
+        // shown in its editing form.
+        QCOMPARE(QApplication::focusWidget(), MainForm->AllCost->lineEdit());
+        MainForm->ShowTotal(Money::fromDouble(4099.2));
+        QCOMPARE(MainForm->AllCost->lineEdit()->text(), QStringLiteral("4,099.20"));
+        MainForm->ShowTotal(Money());
+        QCOMPARE(MainForm->AllCost->lineEdit()->text(), QStringLiteral("0.00"));
+    }
+
     void chapterRowsAreBoundAndNamed()
     {
         const QStringList captions = {QStringLiteral("ПС"),   QStringLiteral("СОУЭ"), QStringLiteral("УОС"),
@@ -317,6 +328,9 @@ private slots:
     {
         std::array<std::unique_ptr<QWidget>, 9> frames;
         for (int n = 1; n <= 9; ++n) {
+            // The program's own frame gives up its place to the stand-in.
+            if (QWidget* docked = MainForm->ChapterFrames[static_cast<std::size_t>(n - 1)])
+                docked->hide();
             frames[static_cast<std::size_t>(n - 1)].reset(makeFrame(n));
             MainForm->ChapterFrames[static_cast<std::size_t>(n - 1)] = frames[static_cast<std::size_t>(n - 1)].get();
         }
@@ -342,6 +356,9 @@ private slots:
     {
         std::array<std::unique_ptr<QWidget>, 9> frames;
         for (int n = 1; n <= 9; ++n) {
+            // The program's own frame gives up its place to the stand-in.
+            if (QWidget* docked = MainForm->ChapterFrames[static_cast<std::size_t>(n - 1)])
+                docked->hide();
             frames[static_cast<std::size_t>(n - 1)].reset(makeFrame(n));
             MainForm->ChapterFrames[static_cast<std::size_t>(n - 1)] = frames[static_cast<std::size_t>(n - 1)].get();
         }

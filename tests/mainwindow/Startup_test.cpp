@@ -1,16 +1,20 @@
+#include "core/DatabaseErrors.h"
 #include "mainwindow/InitApplication.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "mainwindow/ProgramMain.h"
 #include "core/ProgramVersion.h"
+#include "core/ProjectState.h"
 #include "core/ShellOpen.h"
 #include "mainwindow/TAboutBox.h"
 #include "core/TDM.h"
 #include "core/TUSER_DATA.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TPreloadForm.h"
+#include "platform/db/Error.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/shell/SingleInstance.h"
 #include "platform/sheet/model/Workbook.h"
 #include "platform/widgets/Application.h"
 #include "support/ProgramTestMain.h"
@@ -24,13 +28,34 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 using testing_support::ModalAnswer;
 using testing_support::TempDir;
 
 using testing_support::copyInstalledBases;
+
+namespace {
+
+QByteArray randomBytes()
+{
+    QByteArray bytes(8192, Qt::Uninitialized);
+    QRandomGenerator generator(17);
+    for (char& b : bytes)
+        b = char(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray readAll(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -85,21 +110,216 @@ private Q_SLOTS:
             reason = QString::fromUtf8(error.what());
         }
         ReleaseInstances();
-        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить ядро, файл отсутствует!"));
+        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить ядро, файл %1 отсутствует!").arg(dir.file(QStringLiteral("DB/core.mdb"))));
         QCOMPARE(reason, QString()); // reported once, by the box above
     }
 
-    void missingReferenceDatabaseIsReportedAndSkipsTheLaterOnes_data()
+    void damagedCoreDatabaseEndsStartupNamingTheFile()
+    {
+        TempDir dir;
+        copyInstalledBases(dir);
+        dir.write(QStringLiteral("DB/core.mdb"), randomBytes());
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        QString reason = QStringLiteral("not raised");
+        try {
+            CreateInstancesAndInit(preload, dir.path(), {});
+        } catch (const StartupError& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+        ReleaseInstances();
+        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить ядро, файл %1: файл не является базой данных или повреждён "
+                                           "(file is not a database)").arg(dir.file(QStringLiteral("DB/core.mdb"))));
+        QCOMPARE(reason, QString());
+    }
+
+    void damagedOptionalDatabaseIsReportedLikeAMissingOneAndStartupGoesOn_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("customersConnected");
+        QTest::newRow("customers") << "DB/agents.mdb" << false;
+        QTest::newRow("hints") << "DB/hints.mdb" << true;
+    }
+
+    void damagedOptionalDatabaseIsReportedLikeAMissingOneAndStartupGoesOn()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, customersConnected);
+        TempDir dir;
+        copyInstalledBases(dir);
+        dir.write(file, randomBytes());
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        CreateInstancesAndInit(preload, dir.path(), {});
+        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить справочники, файл %1: файл не является базой данных "
+                                           "или повреждён (file is not a database)").arg(dir.file(file)));
+        QCOMPARE(USER_DATA->CORE.isConnected(), customersConnected);
+        QCOMPARE(USER_DATA->AGENTS.isActive(), customersConnected);
+        QCOMPARE(USER_DATA->HINTS.isActive(), !customersConnected);
+        // The start went on to a new project.
+        QVERIFY(DM->P.isActive());
+        QVERIFY(!DM->CalcDisabled);
+        ReleaseInstances();
+    }
+
+    void connectionTemplateThatCannotWriteEndsStartupSayingWhy_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("read-only") << QByteArray("file:%s?mode=ro") << "«ro» (только чтение)";
+        QTest::newRow("unknown") << QByteArray("file:%s?cache=shared&mode=rwx") << "неизвестный режим доступа «rwx»";
+    }
+
+    void connectionTemplateThatCannotWriteEndsStartupSayingWhy()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, said);
+        TempDir dir;
+        copyInstalledBases(dir);
+        dir.write(QStringLiteral("DB/connection.str"), line + '\n');
+        TPreloadForm preload;
+        QString reason;
+        try {
+            CreateInstancesAndInit(preload, dir.path(), {});
+        } catch (const StartupError& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+        ReleaseInstances();
+        QVERIFY2(reason.contains(dir.file(QStringLiteral("DB/connection.str"))), qPrintable(reason));
+        QVERIFY2(reason.contains(said), qPrintable(reason));
+        QVERIFY2(reason.contains(QStringLiteral("mode=rw")), qPrintable(reason));
+    }
+
+    void databaseErrorsAreExplainedInTheUsersWords_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("meaning");
+        QTest::newRow("not a database") << 26 << "file is not a database" << "не является базой данных";
+        QTest::newRow("read-only") << 8 << "attempt to write a readonly database" << "только для чтения";
+        QTest::newRow("unknown mode") << 1 << "no such access mode: rwx" << "неизвестный режим доступа «rwx»";
+        QTest::newRow("cannot open") << 14 << "unable to open database file" << "нет доступа";
+    }
+
+    void databaseErrorsAreExplainedInTheUsersWords()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, meaning);
+        const QString text = DescribeDatabaseError(db::Error(code, code, message));
+        QVERIFY2(text.contains(meaning), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("(%1)").arg(message)), qPrintable(text));
+    }
+
+    void relativeProjectArgumentMeansTheStartingFolder()
+    {
+        TempDir start;
+        start.write(QStringLiteral("p.kbp"), readAll(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb")));
+        const QString startedIn = QDir::currentPath();
+        QDir::setCurrent(start.path());
+        TempDir dir;
+        copyInstalledBases(dir);
+        TPreloadForm preload;
+        CreateInstancesAndInit(preload, dir.path(), {QStringLiteral("p.kbp")});
+        QCOMPARE(CurrentProjectFile, start.file(QStringLiteral("p.kbp")));
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Kerbo : ") + start.file(QStringLiteral("p.kbp")));
+        ReleaseInstances();
+        QDir::setCurrent(startedIn);
+        QCOMPARE(ProjectToPass({QStringLiteral("no-such.kbp")}), QString());
+    }
+
+    void unwritableTemporaryFolderMovesTheWorkingCopyToTheUsersOwn()
+    {
+        TempDir cache;
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        TempDir dir;
+        copyInstalledBases(dir);
+        // Below a regular file nothing can be made, also by the superuser.
+        const QString closed = dir.write(QStringLiteral("DB/closed"), "x") + QStringLiteral("/tmp/");
+        dir.write(QStringLiteral("config.ini"),
+                  QStringLiteral("[PATHS]\nTEMPPath=%1\nTEMPDB=%1tmpbase.mdb\n").arg(closed).toUtf8());
+        TPreloadForm preload;
+        CreateInstancesAndInit(preload, dir.path(), {});
+        const QString own = cache.path() + QStringLiteral("/kerbo/tmp/");
+        QCOMPARE(paths().TEMPPath, own);
+        QCOMPARE(paths().TEMPDB, own + QStringLiteral("tmpbase.mdb"));
+        QVERIFY(DM->P.isActive());
+        QCOMPARE(DM->WORK.connectionString(), QStringLiteral("file:%1?mode=rw").arg(own + QStringLiteral("tmpbase.mdb")));
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Kerbo : Новый проект"));
+        ReleaseInstances();
+        qputenv("XDG_CACHE_HOME", savedCache);
+    }
+
+    void workingCopyThatCannotBeMadeAnywhereNamesTheFolderAndTheSetting()
+    {
+        TempDir cache;
+        const QString closedCache = cache.write(QStringLiteral("closed"), "x");
+        const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", closedCache.toUtf8());
+        TempDir dir;
+        copyInstalledBases(dir);
+        const QString closed = dir.write(QStringLiteral("DB/closed"), "x") + QStringLiteral("/tmp/");
+        dir.write(QStringLiteral("config.ini"),
+                  QStringLiteral("[PATHS]\nTEMPPath=%1\nTEMPDB=%1tmpbase.mdb\n").arg(closed).toUtf8());
+        TPreloadForm preload;
+        ModalAnswer ok(QMessageBox::Ok);
+        CreateInstancesAndInit(preload, dir.path(), {});
+        const QString text = ok.text();
+        ReleaseInstances();
+        qputenv("XDG_CACHE_HOME", savedCache);
+        QVERIFY2(text.startsWith(QStringLiteral("Невозможно создать новый проект.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("«%1/kerbo/tmp»").arg(closedCache)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("TEMPDB")) && text.contains(QStringLiteral("[PATHS]"))
+                     && text.contains(dir.file(QStringLiteral("config.ini"))),
+                 qPrintable(text));
+    }
+
+    void laterCopyHandsItsProjectToTheRunningOne()
+    {
+        TestProgram program;
+        const QString name = QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128);
+        shell::SingleInstance first(name);
+        QVERIFY(first.tryBecomeFirst());
+        ServeLaterCopies(first);
+        const QString project = program.dir().write(QStringLiteral("Проекты/Склад.kbp"),
+                                                    readAll(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb")));
+
+        // As a second copy started in the projects folder with "Склад.kbp".
+        const QString startedIn = QDir::currentPath();
+        QDir::setCurrent(program.file(QStringLiteral("Проекты")));
+        const QString passed = ProjectToPass({QStringLiteral("Склад.kbp")});
+        QDir::setCurrent(startedIn);
+        QCOMPARE(passed, project);
+
+        ProjectModified = true;
+        ModalAnswer no(QMessageBox::No);
+        shell::SingleInstance second(name);
+        QVERIFY(!second.tryBecomeFirst());
+        QVERIFY(second.askFirstToOpen(passed));
+        QTRY_COMPARE(CurrentProjectFile, project);
+        QCOMPARE(no.text(), QStringLiteral("Сохранить текущий файл?"));
+        QVERIFY(!ProjectModified);
+        QCOMPARE(MainForm->windowTitle(), QStringLiteral("Kerbo : ") + project);
+
+        // A copy without a file only brings the window forward.
+        QSignalSpy raised(&first, &shell::SingleInstance::raiseRequested);
+        QVERIFY(second.askFirstToRaise());
+        QTRY_COMPARE(raised.count(), 1);
+        QCOMPARE(CurrentProjectFile, project);
+    }
+
+    void missingReferenceDatabaseIsReportedWithItsFile_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message"); // %1: the customers database file
         QTest::addColumn<bool>("customersConnected");
         QTest::newRow("customers") << "DB/agents.mdb" << "Невозможно подключить справочники, файл %1 отсутствует!"
                                    << false;
-        QTest::newRow("hints") << "DB/hints.mdb" << "Невозможно подключить справочники, файл отсутствует!" << true;
+        QTest::newRow("hints") << "DB/hints.mdb" << "Невозможно подключить справочники, файл %1 отсутствует!" << true;
     }
 
-    void missingReferenceDatabaseIsReportedAndSkipsTheLaterOnes()
+    void missingReferenceDatabaseIsReportedWithItsFile()
     {
         QFETCH(QString, file);
         QFETCH(QString, message);
@@ -110,12 +330,13 @@ private Q_SLOTS:
         TPreloadForm preload;
         ModalAnswer ok(QMessageBox::Ok);
         CreateInstancesAndInit(preload, dir.path(), {});
-        QCOMPARE(ok.text(), message.arg(paths().AgentsDatabaseFile));
+        QCOMPARE(ok.text(), message.arg(dir.file(file)));
         QCOMPARE(ok.icon(), QMessageBox::Critical);
         QVERIFY(DM->CORE.isConnected());
         QCOMPARE(USER_DATA->AGENTS.isActive(), customersConnected);
         QCOMPARE(USER_DATA->SQLCmd.isActive(), customersConnected);
-        QVERIFY(!USER_DATA->HINTS.isActive());
+        // Each optional base is connected whatever became of the other.
+        QCOMPARE(USER_DATA->HINTS.isActive(), !customersConnected);
         QVERIFY(!DM->CalcDisabled);
         ReleaseInstances();
     }

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -15,8 +17,11 @@
 namespace shell {
 
 namespace {
-constexpr char kRaiseRequest[] = "raise\n";
-}
+// One request per line: "raise", or "open " and the file name in percent
+// encoding (a file name may hold any character but NUL).
+constexpr char kRaiseRequest[] = "raise";
+constexpr char kOpenRequest[] = "open ";
+} // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent)
@@ -64,24 +69,58 @@ bool SingleInstance::tryBecomeFirst()
 
 bool SingleInstance::askFirstToRaise(int timeoutMs) const
 {
+    return send(QByteArray(kRaiseRequest) + '\n', timeoutMs);
+}
+
+bool SingleInstance::askFirstToOpen(const QString& file, int timeoutMs) const
+{
+    return send(kOpenRequest + file.toUtf8().toPercentEncoding() + '\n', timeoutMs);
+}
+
+bool SingleInstance::send(const QByteArray& request, int timeoutMs) const
+{
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(kRaiseRequest);
+    socket.write(request);
     const bool sent = socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();
     return sent;
 }
 
+void SingleInstance::handleRequest(const QByteArray& line)
+{
+    // Announced from the event loop, not from inside the socket's handlers:
+    // a receiver may well run a modal window.
+    if (line == kRaiseRequest) {
+        QTimer::singleShot(0, this, [this] { Q_EMIT raiseRequested(); });
+    } else if (line.startsWith(kOpenRequest)) {
+        const QString file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(int(sizeof kOpenRequest) - 1)));
+        QTimer::singleShot(0, this, [this, file] { Q_EMIT openRequested(file); });
+    }
+}
+
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        connect(client, &QLocalSocket::readyRead, this, [this, client] {
-            if (client->readAll().contains(QByteArrayView(kRaiseRequest).chopped(1)))
-                Q_EMIT raiseRequested();
+        auto pending = std::make_shared<QByteArray>();
+        const auto take = [this, client, pending] {
+            pending->append(client->readAll());
+            for (qsizetype end = pending->indexOf('\n'); end >= 0; end = pending->indexOf('\n')) {
+                const QByteArray line = pending->left(end);
+                pending->remove(0, end + 1);
+                handleRequest(line);
+            }
+        };
+        connect(client, &QLocalSocket::readyRead, this, take);
+        // What came with the disconnection is read before the socket goes.
+        connect(client, &QLocalSocket::disconnected, this, [client, pending, take] {
+            take();
+            client->deleteLater();
         });
+        if (client->bytesAvailable() > 0)
+            take();
     }
 }
 

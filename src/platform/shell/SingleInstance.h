@@ -30,14 +30,20 @@ public:
     // Asks the first copy to come forward; false when it does not answer
     // within the timeout (for example while it is still starting).
     bool askFirstToRaise(int timeoutMs = 2000) const;
+    // Asks the first copy to come forward and open a file (an absolute
+    // name: the first copy has a current folder of its own).
+    bool askFirstToOpen(const QString& file, int timeoutMs = 2000) const;
 
     QString socketPath() const;
 
 Q_SIGNALS:
     void raiseRequested();
+    void openRequested(const QString& file);
 
 private:
     void onNewConnection();
+    bool send(const QByteArray& request, int timeoutMs) const;
+    void handleRequest(const QByteArray& line);
 
     QString basePath_;
     int lockFd_ = -1;

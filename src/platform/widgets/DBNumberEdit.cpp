@@ -68,7 +68,8 @@ QString DBNumberEdit::textOf(const QVariant& value, bool forEditing) const
         return QString();
     if (!db::isNumber(value))
         return db::toText(value);
-    if (forEditing) {
+    // A read-only figure is never edited: it keeps its display format.
+    if (forEditing && !isReadOnly()) {
         const QString pattern = decimalPlaces_ == 0 ? QStringLiteral("0")
                                                     : QStringLiteral("0.") + QString(decimalPlaces_, u'#');
         return format::formatFloat(pattern, value.toDouble());

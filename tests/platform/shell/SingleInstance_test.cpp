@@ -46,6 +46,25 @@ TEST(SingleInstance, SecondCopyEndsAndAsksTheFirstToComeForward)
     EXPECT_EQ(first->exitCode(), 0);
 }
 
+TEST(SingleInstance, SecondCopyHandsItsFileToTheFirst)
+{
+    const QString name = uniqueName();
+    auto first = startPeer(name);
+    ASSERT_EQ(readLine(*first), "first");
+
+    // Any character a file name may hold travels whole, blanks and line ends included.
+    const QString file = QStringLiteral("/home/user/Проекты/Склад 5 % (копия)\nстарый.kbp");
+    QProcess second;
+    second.start(QStringLiteral(PEER_PROGRAM), {name, file});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.readLine().trimmed(), "second");
+    EXPECT_EQ(second.exitCode(), 0);
+
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(QString::fromLocal8Bit(first->readAll()).trimmed(), QStringLiteral("open ") + file);
+    EXPECT_EQ(first->exitCode(), 0);
+}
+
 TEST(SingleInstance, CrashedCopyDoesNotBlockTheNextStart)
 {
     const QString name = uniqueName();
