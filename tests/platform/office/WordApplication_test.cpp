@@ -41,6 +41,9 @@ TEST(WordApplication, ReplacesWholeWordsInAnyCase)
         {"!Заказчик:", "Заказчик:", 1},
         {"#НОМЕР ДОГОВОРА", "17/24", 1},
         {"#СУММА НДС", "234,5", 1},
+        {"#ПОДР ИНН#", "7701234567", 1},
+        {"##СТРОКА1#", "первая", 1},
+        {"#?#СТРОКА1#", "Петров П.П.", 1},
         {"#НЕТ ТАКОГО", "x", 0},
     };
     for (const Case& c : cases)
@@ -53,6 +56,8 @@ TEST(WordApplication, ReplacesWholeWordsInAnyCase)
     EXPECT_TRUE(text.contains(QStringLiteral("Не ключи: #ЗАКАЗЧИКА и X#ЗАКАЗЧИК."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Строчными: ООО «Ромашка»"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("234,5"))) << "table cells are searched too";
+    EXPECT_TRUE(text.contains(QStringLiteral("ИНН 7701234567, КПП #ПОДР КПП#; строки первая и ##СТРОКА10#, ФИО Петров П.П.")))
+        << text.toStdString();
     word.closeActiveDocument();
     EXPECT_EQ(word.documents().count(), 0);
 }
