@@ -15,6 +15,7 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
@@ -222,6 +223,15 @@ void Office::end(int waitMs)
         d.adoptFromPidFile();
     if (d.desktop.is() || (d.process.valid() && d.process.alive() && d.tryConnect())) {
         try {
+            // A modified document would make terminate() wait for an answer
+            // to "save changes?" on a display: close them unasked first.
+            Reference<css::container::XEnumerationAccess> components(d.desktop->getComponents(), UNO_QUERY);
+            const Reference<css::container::XEnumeration> each = components.is() ? components->createEnumeration() : nullptr;
+            while (each.is() && each->hasMoreElements()) {
+                Reference<css::util::XCloseable> document(each->nextElement(), UNO_QUERY);
+                if (document.is())
+                    document->close(true);
+            }
             d.desktop->terminate();
         } catch (const css::uno::Exception&) {
             // The office may go away before it answers.

@@ -32,8 +32,10 @@ public:
     // True when the process lives (a connection is not tried).
     bool processAlive();
 
-    // Asks the office to terminate, waits up to waitMs for it, then kills its
-    // process group as a fallback. Nothing happens when none is known.
+    // Closes the office's documents unasked (also the user's: the program
+    // calls this only through endIfIdle), asks the office to terminate, waits
+    // up to waitMs for it, then kills its process group as a fallback.
+    // Nothing happens when no office is known.
     void end(int waitMs = 10000);
     // Ends the office when it holds no document (the user closed them all or
     // a failed request left nothing to show).

@@ -17,6 +17,20 @@ namespace office {
 
 struct WordApplication::Impl {
     std::vector<std::unique_ptr<OfficeDocument>> documents;
+    // One descriptor serves every search of a document: making one per key
+    // costs a third of a fill.
+    const OfficeDocument* searched = nullptr;
+    Reference<css::util::XReplaceDescriptor> descriptor;
+
+    const Reference<css::util::XReplaceDescriptor>& descriptorFor(const OfficeDocument& document,
+                                                                 const Reference<css::util::XReplaceable>& replaceable)
+    {
+        if (searched != &document || !descriptor.is()) {
+            descriptor = replaceable->createReplaceDescriptor();
+            searched = &document;
+        }
+        return descriptor;
+    }
 
     OfficeDocument& active()
     {
@@ -61,7 +75,7 @@ int Find::execute(const FindExecute& arguments)
     OfficeDocument& document = word_.impl_->active();
     return unoCall(QStringLiteral("Cannot replace %1").arg(arguments.findText), [&] {
         Reference<css::util::XReplaceable> replaceable(document.component(), UNO_QUERY_THROW);
-        Reference<css::util::XReplaceDescriptor> descriptor = replaceable->createReplaceDescriptor();
+        const Reference<css::util::XReplaceDescriptor>& descriptor = word_.impl_->descriptorFor(document, replaceable);
         descriptor->setSearchString(toOUString(arguments.findText));
         descriptor->setReplaceString(toOUString(arguments.replaceWith));
         const Reference<css::util::XSearchDescriptor> search(descriptor, UNO_QUERY_THROW);
@@ -117,6 +131,8 @@ QString WordApplication::activeDocumentText() const
 
 void WordApplication::closeActiveDocument()
 {
+    impl_->descriptor.clear();
+    impl_->searched = nullptr;
     impl_->active().close();
 }
 
