@@ -75,6 +75,11 @@ TEST(SampleTemplates, InvoiceHasTheContractAndCoefficientRows)
         EXPECT_EQ(sheet.cellText(113, 6), QStringLiteral("#ДОГ.КОЭФФ"));
         EXPECT_EQ(sheet.cellText(25, 6), QStringLiteral("#ВСЕГО ПО СМЕТЕ"));
         EXPECT_EQ(sheet.cellText(8, 2), QStringLiteral("#ПОДР ИНН# / #ПОДР КПП#"));
+        // Dates stand in cells of their own, where Excel's text marker vanishes.
+        EXPECT_EQ(sheet.cellText(4, 6), QStringLiteral("#ТЕКУЩАЯ ДАТА"));
+        EXPECT_EQ(excel.cells().replace(QStringLiteral("#ТЕКУЩАЯ ДАТА"), QStringLiteral("'12.12.2026"), XlPart, XlByRows, false), 2);
+        EXPECT_EQ(sheet.cellText(4, 6), QStringLiteral("12.12.2026"));
+        EXPECT_EQ(sheet.cellText(100, 6), QStringLiteral("12.12.2026"));
         // Row 113 is the only place of the contract coefficient.
         EXPECT_EQ(excel.cells().replace(QStringLiteral("#ДОГ.КОЭФФ"), QVariant(0), XlPart, XlByRows, false), 1);
         EXPECT_EQ(sheet.cellValue(113, 6), 0.0);
