@@ -133,7 +133,7 @@ struct Office::Impl {
         bool ok = false;
         const qint64 pid = file.readAll().trimmed().toLongLong(&ok);
         if (ok)
-            process = OfficeProcess::adopt(static_cast<pid_t>(pid));
+            process = OfficeProcess::adopt(static_cast<pid_t>(pid), QStringLiteral("pipe,name=%1;").arg(settings.pipeName));
     }
 
     void writePidFile()
@@ -259,6 +259,12 @@ void Office::endIfIdle()
         return;
     }
     end();
+}
+
+void Office::detach()
+{
+    impl_->forgetConnection();
+    impl_->process = OfficeProcess();
 }
 
 void Office::killNow()

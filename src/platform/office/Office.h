@@ -40,6 +40,9 @@ public:
     // Ends the office when it holds no document (the user closed them all or
     // a failed request left nothing to show).
     void endIfIdle();
+    // Forgets the office without ending it, as a program run that ends while
+    // the user works in the office does; the next use adopts it again.
+    void detach();
     // Kills the office's process group at once: for tests that need a dead
     // office, and for crash paths.
     void killNow();

@@ -24,14 +24,14 @@ namespace {
 std::atomic<pid_t> g_group{0};
 
 // An adopted id could have been reused by an unrelated program: only an
-// office launcher or office is ours to talk to and to kill.
-bool looksLikeOffice(pid_t pid)
+// office launcher or office started for our pipe is ours to talk to and kill.
+bool isOurOffice(pid_t pid, const QString& marker)
 {
     QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!cmdline.open(QIODevice::ReadOnly))
         return false;
     const QByteArray text = cmdline.readAll();
-    return text.contains("oosplash") || text.contains("soffice");
+    return (text.contains("oosplash") || text.contains("soffice")) && text.contains(marker.toUtf8());
 }
 
 } // namespace
@@ -41,12 +41,12 @@ pid_t OfficeProcess::currentGroup() noexcept
     return g_group.load();
 }
 
-OfficeProcess OfficeProcess::adopt(pid_t pid)
+OfficeProcess OfficeProcess::adopt(pid_t pid, const QString& marker)
 {
-    if (pid <= 0 || ::kill(pid, 0) != 0 || !looksLikeOffice(pid))
+    if (pid <= 0 || ::kill(pid, 0) != 0 || !isOurOffice(pid, marker))
         return {};
     g_group.store(pid);
-    return OfficeProcess(pid, false);
+    return OfficeProcess(pid);
 }
 
 OfficeProcess OfficeProcess::spawn(const QString& program, const QStringList& arguments)
@@ -75,20 +75,21 @@ OfficeProcess OfficeProcess::spawn(const QString& program, const QStringList& ar
     if (error != 0)
         throw OfficeStartError(QStringLiteral("Cannot start %1: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
     g_group.store(pid);
-    return OfficeProcess(pid, true);
+    return OfficeProcess(pid);
 }
 
 bool OfficeProcess::alive()
 {
     if (pid_ <= 0)
         return false;
-    if (child_) {
-        int status = 0;
-        const pid_t result = ::waitpid(pid_, &status, WNOHANG);
-        if (result == pid_ || (result < 0 && errno == ECHILD))
-            return false;
+    // Reaps it when it is our child (also one adopted from an earlier start
+    // in this process): an unreaped child would still answer kill(pid, 0).
+    int status = 0;
+    const pid_t result = ::waitpid(pid_, &status, WNOHANG);
+    if (result == pid_)
+        return false;
+    if (result == 0)
         return true;
-    }
     return ::kill(pid_, 0) == 0;
 }
 
@@ -110,8 +111,7 @@ void OfficeProcess::killGroup()
         return;
     // The group outlives the launcher while the real office still runs.
     ::kill(-pid_, SIGKILL);
-    if (child_)
-        ::waitpid(pid_, nullptr, 0);
+    waitForExit(2000); // reaps it when it is our child
     pid_t expected = pid_;
     g_group.compare_exchange_strong(expected, 0);
     pid_ = 0;

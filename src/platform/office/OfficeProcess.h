@@ -13,8 +13,9 @@ namespace office {
 class OfficeProcess {
 public:
     OfficeProcess() = default;
-    // Adopts a process started earlier (its id read back from a file).
-    static OfficeProcess adopt(pid_t pid);
+    // Adopts a process started earlier (its id read back from a file); only
+    // an office whose command line holds the marker (our pipe name) is taken.
+    static OfficeProcess adopt(pid_t pid, const QString& marker);
     // Starts the program; throws OfficeStartError when it cannot be run.
     static OfficeProcess spawn(const QString& program, const QStringList& arguments);
 
@@ -31,9 +32,8 @@ public:
     static pid_t currentGroup() noexcept;
 
 private:
-    explicit OfficeProcess(pid_t pid, bool child) : pid_(pid), child_(child) {}
+    explicit OfficeProcess(pid_t pid) : pid_(pid) {}
     pid_t pid_ = 0;
-    bool child_ = false;
 };
 
 } // namespace office

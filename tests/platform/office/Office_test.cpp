@@ -41,6 +41,17 @@ TEST(Office, RunsOurOwnProcess)
     EXPECT_EQ(office.pid(), pid);
 }
 
+TEST(Office, ALaterRunAdoptsTheOfficeAnEarlierOneLeft)
+{
+    Office& office = Office::instance();
+    office.ensureRunning();
+    const qint64 pid = office.pid();
+    office.detach();
+    EXPECT_EQ(office.pid(), 0);
+    WordApplication word;
+    EXPECT_EQ(office.pid(), pid) << "reused, not a second office";
+}
+
 TEST(Office, MissingProgramIsAStartError)
 {
     // The shared office must not be the one asked: a missing program and a
