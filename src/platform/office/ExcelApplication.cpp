@@ -64,6 +64,26 @@ Reference<css::beans::XPropertySet> rowProperties(const SheetHandle& handle, int
     return Reference<css::beans::XPropertySet>(range->getRows()->getByIndex(row), UNO_QUERY_THROW);
 }
 
+// The page style a sheet prints with: where Calc keeps its page setup.
+Reference<css::beans::XPropertySet> pageStyle(const SheetHandle& handle)
+{
+    const Reference<css::beans::XPropertySet> sheet(handle.check().sheet, UNO_QUERY_THROW);
+    const rtl::OUString styleName = getProperty<rtl::OUString>(sheet, "PageStyle");
+    Reference<css::style::XStyleFamiliesSupplier> families(handle.model, UNO_QUERY_THROW);
+    Reference<css::container::XNameAccess> pageStyles(
+        families->getStyleFamilies()->getByName(rtl::OUString::createFromAscii("PageStyles")), UNO_QUERY_THROW);
+    return Reference<css::beans::XPropertySet>(pageStyles->getByName(styleName), UNO_QUERY_THROW);
+}
+
+// The office's folder settings; "Work" is where its file dialogs open.
+Reference<css::beans::XPropertySet> pathSettings(const Reference<css::uno::XComponentContext>& context)
+{
+    return Reference<css::beans::XPropertySet>(
+        context->getServiceManager()->createInstanceWithContext(rtl::OUString::createFromAscii("com.sun.star.util.PathSettings"),
+                                                                context),
+        UNO_QUERY_THROW);
+}
+
 bool isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -181,28 +201,13 @@ int Range::replace(const QString& what, const QVariant& replacement, int lookAt,
 
 void PageSetup::setCenterHorizontally(bool centre)
 {
-    unoCall(QStringLiteral("Cannot set the page setup"), [&] {
-        const Reference<css::beans::XPropertySet> sheet(sheet_->check().sheet, UNO_QUERY_THROW);
-        const rtl::OUString styleName = getProperty<rtl::OUString>(sheet, "PageStyle");
-        Reference<css::style::XStyleFamiliesSupplier> families(sheet_->model, UNO_QUERY_THROW);
-        Reference<css::container::XNameAccess> pageStyles(
-            families->getStyleFamilies()->getByName(rtl::OUString::createFromAscii("PageStyles")), UNO_QUERY_THROW);
-        Reference<css::beans::XPropertySet> style(pageStyles->getByName(styleName), UNO_QUERY_THROW);
-        setProperty(style, "CenterHorizontally", centre);
-    });
+    unoCall(QStringLiteral("Cannot set the page setup"), [&] { setProperty(pageStyle(*sheet_), "CenterHorizontally", centre); });
 }
 
 bool PageSetup::centerHorizontally() const
 {
-    return unoCall(QStringLiteral("Cannot read the page setup"), [&] {
-        const Reference<css::beans::XPropertySet> sheet(sheet_->check().sheet, UNO_QUERY_THROW);
-        const rtl::OUString styleName = getProperty<rtl::OUString>(sheet, "PageStyle");
-        Reference<css::style::XStyleFamiliesSupplier> families(sheet_->model, UNO_QUERY_THROW);
-        Reference<css::container::XNameAccess> pageStyles(
-            families->getStyleFamilies()->getByName(rtl::OUString::createFromAscii("PageStyles")), UNO_QUERY_THROW);
-        Reference<css::beans::XPropertySet> style(pageStyles->getByName(styleName), UNO_QUERY_THROW);
-        return getProperty<bool>(style, "CenterHorizontally");
-    });
+    return unoCall(QStringLiteral("Cannot read the page setup"),
+                   [&] { return getProperty<bool>(pageStyle(*sheet_), "CenterHorizontally"); });
 }
 
 Range Worksheet::rows(int n) const
@@ -351,25 +356,15 @@ Range ExcelApplication::cells()
 void ExcelApplication::setDefaultFilePath(const QString& folder)
 {
     const Reference<css::uno::XComponentContext> context = officeContext();
-    unoCall(QStringLiteral("Cannot set the office's work folder"), [&] {
-        Reference<css::beans::XPropertySet> paths(
-            context->getServiceManager()->createInstanceWithContext(rtl::OUString::createFromAscii("com.sun.star.util.PathSettings"),
-                                                                    context),
-            UNO_QUERY_THROW);
-        setProperty(paths, "Work", toOUString(fileUrl(folder)));
-    });
+    unoCall(QStringLiteral("Cannot set the office's work folder"),
+            [&] { setProperty(pathSettings(context), "Work", toOUString(fileUrl(folder))); });
 }
 
 QString ExcelApplication::defaultFilePath() const
 {
     const Reference<css::uno::XComponentContext> context = officeContext();
-    return unoCall(QStringLiteral("Cannot read the office's work folder"), [&] {
-        Reference<css::beans::XPropertySet> paths(
-            context->getServiceManager()->createInstanceWithContext(rtl::OUString::createFromAscii("com.sun.star.util.PathSettings"),
-                                                                    context),
-            UNO_QUERY_THROW);
-        return fromFileUrl(toQString(getProperty<rtl::OUString>(paths, "Work")));
-    });
+    return unoCall(QStringLiteral("Cannot read the office's work folder"),
+                   [&] { return fromFileUrl(toQString(getProperty<rtl::OUString>(pathSettings(context), "Work"))); });
 }
 
 void ExcelApplication::setCalculation(int mode)
