@@ -1,7 +1,7 @@
 // The office automation with our own LibreOffice: its start, and one full fill
 // of the sample contract (145 replacements) and invoice (143) with the office
 // already running. Each figure is one repetition per run; read the medians.
-#include "SampleFill.h"
+#include "platform/office/SampleFill.h"
 
 #include "platform/office/ExcelApplication.h"
 #include "platform/office/Office.h"

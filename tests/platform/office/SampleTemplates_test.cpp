@@ -1,4 +1,5 @@
 #include "platform/office/ExcelApplication.h"
+#include "platform/office/SampleFill.h"
 #include "platform/office/WordApplication.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,37 @@ TEST(SampleTemplates, CalculationSheetIsATemplate)
     EXPECT_EQ(sheet.cellText(14, 3), QStringLiteral("#ВСЕГО ПО СМЕТЕ"));
     EXPECT_EQ(excel.cells().replace(QStringLiteral("#итог.пс"), QStringLiteral("1234,50"), XlPart, XlByRows, false), 1);
     EXPECT_EQ(sheet.cellText(9, 3), QStringLiteral("1234,50"));
+}
+
+// A full fill in the fillers' order meets every key of the samples: each key
+// shape (#…, $…, !…:, #…#, #?…#, with dots, a percent sign, inside quotes or
+// before punctuation) is found as a whole word in the word processor.
+TEST(SampleTemplates, AFullFillLeavesNoKey)
+{
+    const auto word = wordFill();
+    WordApplication application;
+    for (const char* name : {"Договор на проектирование.doc", "Акт сдачи-приемки.rtf", "Сопроводительное письмо.htm",
+                             "Служебная записка.txt"}) {
+        application.documents().add(kFolder + QString::fromUtf8(name));
+        for (const auto& [key, value] : word)
+            application.selection().find().execute(
+                {.findText = key, .replaceWith = value, .matchWholeWord = true, .replace = WdReplaceAll});
+        const QString text = application.activeDocumentText();
+        for (const QChar mark : {QLatin1Char('#'), QLatin1Char('$'), QLatin1Char('!')})
+            EXPECT_FALSE(text.contains(mark)) << name << ": " << text.toStdString();
+        application.closeActiveDocument();
+    }
+
+    const auto excel = excelFill();
+    ExcelApplication spreadsheet;
+    for (const char* name : {"Счет на оплату.xls", "Расчет стоимости.xlt"}) {
+        Workbook& book = spreadsheet.workbooks().add(kFolder + QString::fromUtf8(name));
+        Worksheet sheet = book.worksheets(1);
+        for (const auto& [key, value] : excel)
+            spreadsheet.cells().replace(key, value, XlPart, XlByRows, false);
+        for (int row = 1; row <= 120; ++row)
+            for (int column = 1; column <= 6; ++column)
+                EXPECT_FALSE(sheet.cellText(row, column).contains(QLatin1Char('#'))) << name << " " << row << "," << column;
+        book.close();
+    }
 }

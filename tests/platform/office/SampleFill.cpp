@@ -1,4 +1,4 @@
-#include "SampleFill.h"
+#include "platform/office/SampleFill.h"
 
 #include <QStringList>
 
