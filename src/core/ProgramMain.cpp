@@ -11,6 +11,7 @@
 #include "chapters/TFrmTab8.h"
 #include "chapters/TFrmTab9.h"
 #include "chapters/THintForm.h"
+#include "chapters/TfrmValueListEditor.h"
 #include "core/DesktopIntegration.h"
 #include "core/InitApplication.h"
 #include "core/MessageBoxes.h"
@@ -22,6 +23,10 @@
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/Application.h"
+#include "refbooks/TAGENTS_Form.h"
+#include "refbooks/TConfigForm.h"
+#include "refbooks/TFIRMS_Form.h"
+#include "refbooks/TNotepadForm.h"
 #include "refbooks/TUSER_DATA.h"
 
 #include <QTimer>
@@ -97,12 +102,12 @@ std::vector<CreationStep> creationOrder()
         {"FrmTab7", chapterFrame(FrmTab7, 7), 0},
         {"FrmTab8", chapterFrame(FrmTab8, 8), 0},
         {"FrmTab9", chapterFrame(FrmTab9, 9), 0},
-        {"frmValueListEditor", nullptr, 0},
-        {"ConfigForm", nullptr, 60},
-        {"NotepadForm", nullptr, 70},
+        {"frmValueListEditor", instance(frmValueListEditor), 0},
+        {"ConfigForm", instance(ConfigForm), 60},
+        {"NotepadForm", instance(NotepadForm), 70},
         {"AboutBox", instance(AboutBox), 80},
-        {"AGENTS_Form", nullptr, 0},
-        {"FIRMS_Form", nullptr, 0},
+        {"AGENTS_Form", instance(AGENTS_Form), 0},
+        {"FIRMS_Form", instance(FIRMS_Form), 0},
         {"KeyForm", nullptr, 90},
         {"KoeffCalcFrm", instance(KoeffCalcFrm), 95},
     };

@@ -291,7 +291,7 @@ void CopyToTempDatabase(const QString& source, const QString& target)
 
 void AskToSaveChanges()
 {
-    if (ProjectModified && AskYesNo(QStringLiteral("Сохранить текущий файл?")) == IDYES)
+    if ((ProjectModified || ProjectPartyChosen) && AskYesNo(QStringLiteral("Сохранить текущий файл?")) == IDYES)
         SaveProject(CurrentProjectFile);
 }
 
@@ -323,6 +323,7 @@ bool NewProject()
     gauge().setValue(100);
 
     ProjectModified = false;
+    ProjectPartyChosen = false;
     showFirstChapter();
     DM->CalcDisabled = false;
     MainForm->RecalcTabs(0, true);
@@ -366,6 +367,7 @@ bool OpenProject(const QString& fileName)
     forEachChapter(MainForm->WriteChapterFactors);
     MainForm->RecalcTabs(0, true);
     ProjectModified = false;
+    ProjectPartyChosen = false;
     return true;
 }
 
@@ -402,5 +404,6 @@ bool SaveProject(const QString& fileName)
     CurrentProjectFile = fileName;
     setCaption(fileName);
     ProjectModified = false;
+    ProjectPartyChosen = false;
     return true;
 }
