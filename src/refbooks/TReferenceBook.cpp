@@ -370,12 +370,8 @@ void TReferenceBook::SaveConf()
     const int row = reference.recNo();
     reference.first();
     const qint64 id = defaults.isActive() && !defaults.isEmpty() ? defaults.fieldByName(QStringLiteral("ID")).asInteger() : 0;
-    if (!reference.isEmpty() && defaults.isActive() && reference.locate(QStringLiteral("ID"), id)) {
-        defaults.edit();
-        for (int i = 0; i < reference.fieldCount(); ++i)
-            defaults.field(i).setValue(reference.field(i).value());
-        defaults.post();
-    }
+    if (!reference.isEmpty() && defaults.isActive() && reference.locate(QStringLiteral("ID"), id))
+        copyCurrentInto(defaults);
     try {
         reference.setRecNo(row);
     } catch (...) {
@@ -410,8 +406,6 @@ void TReferenceBook::copyCurrentInto(db::Query& target)
             .setAsString(fullName.isEmpty() ? reference.fieldByName(kind_.nameField).asString() : fullName);
     }
     target.post();
-    target.close();
-    target.open();
 }
 
 void TReferenceBook::BTN_SelectClick()
@@ -425,13 +419,14 @@ void TReferenceBook::BTN_SelectClick()
         if (row > 0 && row <= reference.recordCount())
             reference.setRecNo(row);
     }
-    if (SELECTDEF) {
-        copyCurrentInto(kind_.defaults());
-    } else {
-        // Not an edit of the project; the choice is remembered apart, so
-        // that leaving the project without a save still asks.
-        const bool modified = ProjectModified;
-        copyCurrentInto(kind_.project());
+    db::Query& target = SELECTDEF ? kind_.defaults() : kind_.project();
+    // Choosing is not an edit of the project; the choice is remembered
+    // apart, so that leaving the project without a save still asks.
+    const bool modified = ProjectModified;
+    copyCurrentInto(target);
+    target.close();
+    target.open();
+    if (!SELECTDEF) {
         ProjectModified = modified;
         ProjectPartyChosen = true;
     }

@@ -91,7 +91,9 @@ private:
     void moveRecord(int direction);
     void setKeyStripVisible(bool visible);
     void setKeyText(const QString& text, const QColor& colour);
-    // Copies the current reference record into target by field position.
+    // Copies the current reference record into target by field position
+    // and posts it; the customers' full-name rule applies here, also when
+    // the default follows its reference record.
     void copyCurrentInto(db::Query& target);
     void postPendingEdit(bool alsoInserted);
 
