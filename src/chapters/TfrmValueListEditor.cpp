@@ -103,6 +103,9 @@ TfrmValueListEditor::TfrmValueListEditor(QWidget* parent)
 
     ChapterFrame::setListEditor([this](widgets::DBComboBox& selector) {
         setListSource(&selector);
+        // Centred on the window the list is in (the main window).
+        if (const QWidget* owner = selector.window(); owner && owner->isVisible())
+            move(owner->geometry().center() - rect().center());
         exec();
     });
 }
