@@ -53,7 +53,7 @@ TfrmValueListEditor::TfrmValueListEditor(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmValueListEditor"));
     setWindowTitle(QStringLiteral("Выбор и редактирование списка значений"));
-    resize(420, 320);
+    resize(560, 330);
 
     auto* heading = new QLabel(QStringLiteral("Выбор значений"), this);
     QFont bold = heading->font();
@@ -62,8 +62,10 @@ TfrmValueListEditor::TfrmValueListEditor(QWidget* parent)
 
     grid_->setObjectName(QStringLiteral("DBGridEh1"));
     grid_->setModel(rows_);
+    grid_->horizontalHeader()->setStretchLastSection(false);
     grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    grid_->horizontalHeader()->resizeSection(1, 100);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                            | QAbstractItemView::AnyKeyPressed);
 

@@ -122,7 +122,7 @@ TConfigForm::TConfigForm(QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnMinimumWidth(2, 90);
     grid->setRowStretch(grid->rowCount() - 1, 0);
-    DOC_Post->setMinimumHeight(60);
+    DOC_Post->setMinimumHeight(48);
     BTN_ApplyDOC->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
 
     connect(DEFAULT_Firm->editButtons(), &widgets::EditButtons::clicked, this, [this] { DEFAULT_FirmEditButtons0Click(); });

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 TAGENTS_Form* AGENTS_Form = nullptr;
 TFIRMS_Form* FIRMS_Form = nullptr;
@@ -52,27 +55,29 @@ public:
     SkippingSaveQuestion& operator=(const SkippingSaveQuestion&) = delete;
 };
 
-// The customer card's first page: groups of captioned fields.
+// The customer card's first page: groups of captioned fields in two
+// columns under the full name.
 struct CardField {
-    const char* group; // nullptr: outside any group
+    const char* group; // nullptr: the line above the columns
+    int column;
     const char* caption;
     const char* field;
 };
 
 const CardField kCustomerMain[] = {
-    {nullptr, "Полное наименование", "Полное наименование"},
-    {"Руководитель", "Должность", "РукДолжность"},
-    {"Руководитель", "ФИО", "РукФИО"},
-    {"Реквизиты заказчика", "Юридический адрес", "ЮрАдрес"},
-    {"Реквизиты заказчика", "Фактический адрес", "ФактАдрес"},
-    {"Реквизиты заказчика", "Телефон", "Телефон"},
-    {"Реквизиты заказчика", "факс", "Факс"},
-    {"Реквизиты заказчика", "ИНН", "ИНН"},
-    {"Реквизиты заказчика", "КПП", "КПП"},
-    {"Банк:", "", "Банк"},
-    {"Банк:", "Р/сч", "БанкРсч"},
-    {"Банк:", "Кор.сч.", "БанкКорСч"},
-    {"Банк:", "БИК", "БанкБик"},
+    {nullptr, 0, "Полное наименование", "Полное наименование"},
+    {"Реквизиты заказчика", 0, "Юридический адрес", "ЮрАдрес"},
+    {"Реквизиты заказчика", 0, "Фактический адрес", "ФактАдрес"},
+    {"Реквизиты заказчика", 0, "Телефон", "Телефон"},
+    {"Реквизиты заказчика", 0, "факс", "Факс"},
+    {"Реквизиты заказчика", 0, "ИНН", "ИНН"},
+    {"Реквизиты заказчика", 0, "КПП", "КПП"},
+    {"Руководитель", 1, "Должность", "РукДолжность"},
+    {"Руководитель", 1, "ФИО", "РукФИО"},
+    {"Банк:", 1, "", "Банк"},
+    {"Банк:", 1, "Р/сч", "БанкРсч"},
+    {"Банк:", 1, "Кор.сч.", "БанкКорСч"},
+    {"Банк:", 1, "БИК", "БанкБик"},
 };
 
 widgets::DBEdit* boundEdit(db::DataSource& source, const QString& field, QWidget* parent)
@@ -135,9 +140,9 @@ TReferenceBook::TReferenceBook(const ReferenceBookKind& kind, QWidget* parent)
     MnuDelete->setObjectName(QStringLiteral("MnuDelete"));
     splitter->addWidget(AGENTSGrid);
     splitter->addWidget(kind.pagedCard ? buildCustomerCard() : buildContractorCard());
-    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({280, 440});
+    splitter->setSizes({230, 610});
     outer->addWidget(splitter, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -183,7 +188,7 @@ QWidget* TReferenceBook::buildTopRow()
     search->setFont(bold);
     Locator = new QLineEdit(QStringLiteral("введите краткое наименование"), row);
     Locator->setObjectName(QStringLiteral("Locator"));
-    Locator->setMinimumWidth(200);
+    Locator->setMinimumWidth(Locator->fontMetrics().horizontalAdvance(Locator->text()) + 16);
     Rm_Up = toolButton("Rm_Up", Qt::UpArrow, QStringLiteral("Переместить вверх"), row);
     Rm_Down = toolButton("Rm_Down", Qt::DownArrow, QStringLiteral("Переместить вниз"), row);
     BTN_Sort = new QToolButton(row);
@@ -272,30 +277,35 @@ QWidget* TReferenceBook::buildCustomerCard()
 
     auto* main = new QWidget(pages);
     main->setObjectName(QStringLiteral("TabMain"));
-    auto* column = new QVBoxLayout(main);
-    column->setContentsMargins(4, 4, 4, 4);
-    QFormLayout* form = nullptr;
-    const char* group = "";
+    auto* page = new QGridLayout(main);
+    page->setContentsMargins(4, 4, 4, 4);
+    std::array<QVBoxLayout*, 2> columns{new QVBoxLayout, new QVBoxLayout};
+    auto* top = new QFormLayout;
+    page->addLayout(top, 0, 0, 1, 2);
+    page->addLayout(columns[0], 1, 0);
+    page->addLayout(columns[1], 1, 1);
+    page->setColumnStretch(0, 1);
+    page->setColumnStretch(1, 1);
+    page->setRowStretch(2, 1);
+    QHash<QString, QFormLayout*> groups;
     for (const CardField& f : kCustomerMain) {
-        if (!form || (f.group && qstrcmp(f.group, group) != 0)) {
-            group = f.group ? f.group : "";
-            QWidget* holder = main;
-            if (f.group) {
-                auto* box = new QGroupBox(QString::fromUtf8(f.group), main);
-                column->addWidget(box);
-                holder = box;
+        QFormLayout* form = top;
+        if (f.group) {
+            const QString title = QString::fromUtf8(f.group);
+            form = groups.value(title);
+            if (!form) {
+                auto* box = new QGroupBox(title, main);
+                form = new QFormLayout(box);
+                form->setContentsMargins(4, 2, 4, 2);
+                form->setVerticalSpacing(2);
+                columns.at(std::size_t(f.column))->addWidget(box);
+                groups.insert(title, form);
             }
-            form = new QFormLayout;
-            form->setContentsMargins(4, 2, 4, 2);
-            form->setVerticalSpacing(2);
-            if (f.group)
-                holder->setLayout(form);
-            else
-                column->addLayout(form);
         }
         form->addRow(QString::fromUtf8(f.caption), boundEdit(source, QString::fromUtf8(f.field), main));
     }
-    column->addStretch(1);
+    for (QVBoxLayout* c : columns)
+        c->addStretch(1);
     pages->addTab(main, QStringLiteral("Заказчик"));
 
     auto* more = new QWidget(pages);
