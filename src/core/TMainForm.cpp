@@ -32,11 +32,13 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -48,6 +50,7 @@
 #include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -750,6 +753,9 @@ void TMainForm::ListFieldDropDown(widgets::DBComboBox* list)
 {
     // A missing or unreadable file is an error; the list stays as it was.
     list->setItems(ini::readTextLines(paths().BasesPath + ListFileOf(list)));
+    // Long texts are read whole in the open list, not cut to the field's width.
+    QAbstractItemView* view = list->comboBox()->view();
+    view->setMinimumWidth(view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width());
 }
 
 void TMainForm::ListFieldEditButtons0Click(widgets::DBComboBox* list)

@@ -18,6 +18,7 @@
 #include "support/ModalAnswer.h"
 #include "support/ProgramTestMain.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -160,9 +161,15 @@ private Q_SLOTS:
     {
         TestProgram program;
         widgets::DBComboBox* list = MainForm->CONF_SOSTAVITEL;
-        emit list->dropDown();
-        list->setItemIndex(1);
+        list->comboBox()->showPopup(); // the list is loaded as it drops down
+        QCOMPARE(list->items().size(), 4);
+        QAbstractItemView* view = list->comboBox()->view();
+        const QModelIndex second = view->model()->index(1, 0);
+        QTest::mouseMove(view->viewport(), view->visualRect(second).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(second).center());
+        QTRY_VERIFY(!view->isVisible());
         QCOMPARE(list->field()->asString(), QStringLiteral("Кольцов А. В."));
+        QCOMPARE(list->text(), QStringLiteral("Кольцов А. В."));
     }
 
     void theNotepadMenuOpensTheNotesAndReopensOnAListFile()
