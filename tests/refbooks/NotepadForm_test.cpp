@@ -4,6 +4,7 @@
 #include "TestProgram.h"
 #include "core/Paths.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ini/TextFile.h"
 #include "refbooks/TNotepadForm.h"
 #include "support/ModalAnswer.h"
 #include "support/ProgramTestMain.h"
@@ -201,6 +202,20 @@ private Q_SLOTS:
         });
         NotepadForm->OpenFile(bases(QStringLiteral("Notes.txt")), QStringLiteral("Блокнот"));
         QCOMPARE(NotepadForm->NPMemo->toPlainText(), QStringLiteral("Смета"));
+        NotepadForm->close();
+    }
+
+    void aFailedWriteKeepsTheWindowAndTheText()
+    {
+        TestProgram program;
+        NotepadForm->OpenFile(bases(QStringLiteral("Notes.txt")), QStringLiteral("Блокнот"));
+        typeText(QStringLiteral("важная заметка"));
+        NotepadForm->NoteFile = program.file(QStringLiteral("нет папки/Notes.txt"));
+        QVERIFY_THROWS_EXCEPTION(ini::WriteError, NotepadForm->BTN_CloseClick());
+        QVERIFY(NotepadForm->isVisible());
+        QVERIFY(NotepadForm->isTextModified());
+        QCOMPARE(NotepadForm->NPMemo->toPlainText(), QStringLiteral("важная заметка"));
+        NotepadForm->NPMemo->document()->setModified(false);
         NotepadForm->close();
     }
 

@@ -51,6 +51,14 @@ TEST(TextFile, WriteReplacesTheWholeFileInUtf8)
     EXPECT_EQ(ini::readTextLines(file), (QStringList{QStringLiteral("Составитель"), QStringLiteral("второй")}));
 }
 
+TEST(TextFile, AWriteThatCannotBeDoneIsReported)
+{
+    TempDir dir;
+    EXPECT_THROW(ini::writeTextLines(dir.file(QStringLiteral("нет папки/list.txt")), {QStringLiteral("x")}),
+                 ini::WriteError);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("нет папки/list.txt"))));
+}
+
 TEST(TextFile, FailedWriteLeavesTheOldFile)
 {
     TempDir dir;
