@@ -2,7 +2,9 @@
 
 #include "platform/db/Abort.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <exception>
 
@@ -28,6 +30,11 @@ void showErrorBox(const QString& message)
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The program speaks Russian under any locale: so do the standard
+    // buttons and dialogs (Да/Нет/Отмена, the file dialogs).
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -1,6 +1,7 @@
 #include "platform/db/Abort.h"
 #include "platform/widgets/Application.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,6 +28,15 @@ private slots:
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(reported, QStringList{QStringLiteral("no such table: FIRMS")});
         widgets::Application::setErrorReporter(nullptr);
+    }
+
+    void theStandardButtonsSpeakRussian()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Kerbo"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Да"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Нет"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("Отмена"));
     }
 };
 
