@@ -6,6 +6,7 @@
 #include "core/Paths.h"
 #include "core/TDM.h"
 #include "core/TMainForm.h"
+#include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
@@ -36,15 +37,24 @@ class ConfigFormTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void okLeavesExactlyTwoVatEntries_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("decimal point") << QChar(u'.');
+        QTest::newRow("decimal comma") << QChar(u',');
+    }
     void okLeavesExactlyTwoVatEntries()
     {
+        QFETCH(QChar, separator);
+        const format::Settings saved = format::settings();
+        format::settings().decimalSeparator = separator;
         TestProgram program;
         ConfigForm->show();
-        for (double rate : {20.0, 18.0}) {
+        for (double rate : {20.0, 18.5}) {
             ConfigForm->NDSEdit->setValue(rate);
             ConfigForm->BTN_Close1->click();
             QVERIFY(!ConfigForm->isVisible());
-            const QString text = QString::number(rate);
+            const QString text = QString::number(rate).replace(u'.', separator);
             QCOMPARE(MainForm->NDSEdit->items(), (QStringList{QStringLiteral("0"), text + u'%'}));
             QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{QStringLiteral("0"), text}));
             // Stored in the core database.
@@ -54,6 +64,7 @@ private Q_SLOTS:
             ConfigForm->show();
         }
         ConfigForm->close();
+        format::settings() = saved;
     }
 
     void okWritesOnlyExistingFolders_data()

@@ -138,6 +138,20 @@ private Q_SLOTS:
         QCOMPARE(DM->PA.fieldByName(QStringLiteral("Наименование")).asString(), QStringLiteral("ДК «Радуга»"));
     }
 
+    void anEmptyTargetTableGetsItsRecord()
+    {
+        TestProgram program;
+        DM->WORK.execute(QStringLiteral("DELETE FROM FIRM"));
+        DM->FA.close();
+        DM->FA.open();
+        QVERIFY(DM->FA.isEmpty());
+        FIRMS_Form->SELECTDEF = false;
+        USER_DATA->FIRMS.setRecNo(2);
+        FIRMS_Form->BTN_SelectClick();
+        QCOMPARE(DM->FA.recordCount(), 1);
+        QCOMPARE(record(DM->FA), record(USER_DATA->FIRMS));
+    }
+
     void choosingAsDefaultLeavesTheProjectAlone_data() { addBooks(); }
     void choosingAsDefaultLeavesTheProjectAlone()
     {
