@@ -55,5 +55,25 @@ VALUES
  'Директор', 'Гусев Дмитрий Олегович', 'Гусев Дмитрий Олегович',
  'Член СРО проектировщиков, регистрационный номер П-000-0001');
 
+-- The extra lines of the cards, under the captions of "infostr.ini".
+UPDATE AGENTS SET Info3 = '71234567', Info4 = 'ladoga-bereg.example', Info5 = 'Соколова Анна Петровна',
+  Info6 = '+7 (831) 000-41-20', Info7 = '68.20.2', Info8 = 'Генеральный директор Воронцов И. А.' WHERE RecNum = 1;
+UPDATE AGENTS SET Info3 = '00234781', Info4 = 'sosnbor.example', Info5 = 'Михайлов Сергей Юрьевич',
+  Info6 = '+7 (8112) 00-25-64', Info7 = '25.11', Info8 = 'Технический директор Белоусова М. С.',
+  Info9 = 'Работы в цехе только в выходные дни' WHERE RecNum = 2;
+UPDATE AGENTS SET Info3 = '02187345', Info5 = 'Ершов Павел Николаевич', Info6 = '+7 (4872) 00-13-05',
+  Info7 = '90.04.3', Info8 = 'Директор Ершов П. Н.' WHERE RecNum = 3;
+
+UPDATE FIRMS SET Info17 = 'Лицензия МЧС России № 00-Б/00000 от 15.03.2019', Info18 = '12345678',
+  Info19 = 'sev-zvezda.example', Info20 = '+7 (812) 000-70-71', Info21 = 'Петрова Наталья Сергеевна',
+  Info22 = 'Лаптева Ольга Игоревна', Info23 = '+7 (812) 000-70-75', Info24 = 'Устава',
+  Info25 = '71.12.12', Info26 = '40398000', Info27 = '14.02.2009', Info33 = 'Лаптева Ольга Игоревна',
+  Info35 = 'Лаптева О. И.', Info36 = 'Кольцов А. В.', Info38 = 'Генеральный директор',
+  Info39 = 'Кольцов А. В.' WHERE RecNum = 1;
+UPDATE FIRMS SET Info17 = 'Лицензия МЧС России № 00-Б/00001 от 02.09.2020', Info18 = '87654321',
+  Info19 = 'ic-kvarta.example', Info22 = 'Гусев Дмитрий Олегович', Info23 = '+7 (495) 000-33-45',
+  Info24 = 'Устава', Info25 = '71.12', Info27 = '21.11.2018', Info35 = 'Гусев Д. О.', Info38 = 'Директор',
+  Info39 = 'Гусев Д. О.' WHERE RecNum = 2;
+
 INSERT INTO "default agent" SELECT * FROM AGENTS WHERE ID = 1;
 INSERT INTO "default firm" SELECT * FROM FIRMS WHERE ID = 1;

@@ -319,7 +319,7 @@ void CopyToTempDatabase(const QString& source, const QString& target)
 
 void AskToSaveChanges()
 {
-    if (ProjectModified && AskYesNo(QStringLiteral("Сохранить текущий файл?")) == IDYES)
+    if ((ProjectModified || ProjectPartyChosen) && AskYesNo(QStringLiteral("Сохранить текущий файл?")) == IDYES)
         SaveProject(CurrentProjectFile);
 }
 
@@ -351,6 +351,7 @@ bool NewProject()
     view().setProgress(100);
 
     ProjectModified = false;
+    ProjectPartyChosen = false;
     showFirstChapter();
     DM->CalcDisabled = false;
     RecalcTabs(0, true);
@@ -394,6 +395,7 @@ bool OpenProject(const QString& fileName)
     forEachChapter([](int n) { view().writeChapterFactors(n); });
     RecalcTabs(0, true);
     ProjectModified = false;
+    ProjectPartyChosen = false;
     return true;
 }
 
@@ -430,5 +432,6 @@ bool SaveProject(const QString& fileName)
     CurrentProjectFile = fileName;
     setCaption(fileName);
     ProjectModified = false;
+    ProjectPartyChosen = false;
     return true;
 }

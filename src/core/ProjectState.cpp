@@ -2,3 +2,4 @@
 
 QString CurrentProjectFile;
 bool ProjectModified = false;
+bool ProjectPartyChosen = false;

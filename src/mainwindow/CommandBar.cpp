@@ -52,9 +52,22 @@ void BuildCommandBar(TMainForm& form)
     form.N3 = estimate->addSeparator();
     form.N3->setObjectName(QStringLiteral("N3"));
     form.FileExitItem = addItem(estimate, "FileExitItem", QStringLiteral("Вы&ход"));
+    QMenu* books = form.MainMenu->addMenu(QStringLiteral("Справочники"));
+    form.MNU_SPR_AGENTS = addItem(books, "MNU_SPR_AGENTS", QStringLiteral("Заказчики"));
+    form.MNU_SPR_FIRMS = addItem(books, "MNU_SPR_FIRMS", QStringLiteral("Подрядчики"));
+    form.MNU_Config = form.MainMenu->addAction(QStringLiteral("Настройки"));
+    form.MNU_Config->setObjectName(QStringLiteral("MNU_Config"));
     QMenu* tools = form.MainMenu->addMenu(QStringLiteral("Инструменты"));
+    form.MNU_Tools_calc = addItem(tools, "MNU_Tools_calc", QStringLiteral("Калькулятор"));
+    form.MNU_Tools_Notepad = addItem(tools, "MNU_Tools_Notepad", QStringLiteral("Блокнот"));
+    form.N7 = tools->addSeparator();
+    form.N7->setObjectName(QStringLiteral("N7"));
     form.MNU_Tools_Keys = addItem(tools, "MNU_Tools_Keys", QStringLiteral("Ключи автозаполнения"));
     QMenu* help = form.MainMenu->addMenu(QStringLiteral("Помощь"));
+    form.MNU_Help_Help = addItem(help, "MNU_Help_Help", QStringLiteral("&Инструкция"));
+    form.MNU_Help_Docs = addItem(help, "MNU_Help_Docs", QStringLiteral("Нормативы"));
+    form.N6 = help->addSeparator();
+    form.N6->setObjectName(QStringLiteral("N6"));
     form.MNU_Help_About = addItem(help, "MNU_Help_About", QStringLiteral("&О программе"));
 
     form.BTN_ConfigPanel = new QPushButton(QStringLiteral("Панель управления"), strip);

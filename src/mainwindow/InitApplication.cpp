@@ -12,6 +12,8 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sheet/biff/XlsFile.h"
+#include "refbooks/TConfigForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +49,7 @@ void loadSkin(const QString& skinFolder)
 void InitApplication(const QString& programFolder, const QStringList& arguments)
 {
     ProjectModified = false;
+    ProjectPartyChosen = false;
 
     for (int m = 0; m < 12; ++m)
         format::settings().longMonthNames[m] = GenitiveMonthNames()[m];
@@ -87,6 +90,9 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
         throw StartupError("");
 
     MainForm->FillVatList();
+    if (ConfigForm)
+        QObject::connect(ConfigForm, &TConfigForm::vatListChanged, MainForm, &TMainForm::FillVatList,
+                         Qt::UniqueConnection);
     // The chapters' captions and lists; their parameter panels stay locked
     // until the main window's edit mode.
     for (int n = 1; n <= 9; ++n)

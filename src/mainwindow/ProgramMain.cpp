@@ -12,6 +12,7 @@
 #include "chapters/TFrmTab8.h"
 #include "chapters/TFrmTab9.h"
 #include "chapters/THintForm.h"
+#include "chapters/TfrmValueListEditor.h"
 #include "mainwindow/DesktopIntegration.h"
 #include "mainwindow/InitApplication.h"
 #include "mainwindow/MessageBoxes.h"
@@ -28,6 +29,10 @@
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/Application.h"
 #include "core/TUSER_DATA.h"
+#include "refbooks/TAGENTS_Form.h"
+#include "refbooks/TConfigForm.h"
+#include "refbooks/TFIRMS_Form.h"
+#include "refbooks/TNotepadForm.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -122,12 +127,12 @@ std::vector<CreationStep> creationOrder()
         {"FrmTab7", chapterFrame(FrmTab7, 7), 0},
         {"FrmTab8", chapterFrame(FrmTab8, 8), 0},
         {"FrmTab9", chapterFrame(FrmTab9, 9), 0},
-        {"frmValueListEditor", nullptr, 0},
-        {"ConfigForm", nullptr, 60},
-        {"NotepadForm", nullptr, 70},
+        {"frmValueListEditor", instance(frmValueListEditor), 0},
+        {"ConfigForm", instance(ConfigForm), 60},
+        {"NotepadForm", instance(NotepadForm), 70},
         {"AboutBox", instance(AboutBox), 80},
-        {"AGENTS_Form", nullptr, 0},
-        {"FIRMS_Form", nullptr, 0},
+        {"AGENTS_Form", instance(AGENTS_Form), 0},
+        {"FIRMS_Form", instance(FIRMS_Form), 0},
         {"KeyForm", instance(KeyForm), 90},
         {"KoeffCalcFrm", instance(KoeffCalcFrm), 95},
     };

@@ -16,6 +16,10 @@
 #include "mainwindow/TKoeffCalcFrm.h"
 #include "documents/KeySources.h"
 #include "documents/TKeyForm.h"
+#include "core/Paths.h"
+#include "core/ShellOpen.h"
+#include "platform/ini/TextFile.h"
+#include "platform/shell/ShellExecute.h"
 #include "platform/format/NumberText.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -24,24 +28,34 @@
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "core/TUSER_DATA.h"
+#include "refbooks/TAGENTS_Form.h"
+#include "refbooks/TConfigForm.h"
+#include "refbooks/TFIRMS_Form.h"
+#include "refbooks/TNotepadForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -319,6 +333,13 @@ void TMainForm::connectParticulars()
 {
     connect(DOC_Inflation->events(), &widgets::ControlEvents::exited, this, [this] { DOGOVOR_KOEFFExit(); });
     connect(BTN_DogovorClear, &QPushButton::clicked, this, [this] { BTN_DogovorClearClick(); });
+    connect(CONF_CLIENT->editButtons(), &widgets::EditButtons::clicked, this, [this] { MNU_SPR_AGENTSClick(); });
+    connect(DBEditEh1->editButtons(), &widgets::EditButtons::clicked, this, [this] { MNU_SPR_FIRMSClick(); });
+    for (widgets::DBComboBox* list : {CONF_WORKNAME, Edit_Osnovanie, CONF_SOSTAVITEL}) {
+        connect(list, &widgets::DBComboBox::dropDown, this, [this, list] { ListFieldDropDown(list); });
+        connect(list->editButtons(), &widgets::EditButtons::clicked, this,
+                [this, list] { ListFieldEditButtons0Click(list); });
+    }
     ConfigPanel->installEventFilter(this);
 }
 
@@ -330,6 +351,13 @@ void TMainForm::connectCommands()
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     connect(FileExitItem, &QAction::triggered, this, &QWidget::close);
     connect(MNU_Help_About, &QAction::triggered, this, [this] { HelpAbout1Execute(); });
+    connect(MNU_SPR_AGENTS, &QAction::triggered, this, [this] { MNU_SPR_AGENTSClick(); });
+    connect(MNU_SPR_FIRMS, &QAction::triggered, this, [this] { MNU_SPR_FIRMSClick(); });
+    connect(MNU_Config, &QAction::triggered, this, [this] { MNU_ConfigClick(); });
+    connect(MNU_Tools_calc, &QAction::triggered, this, [this] { MNU_Tools_calcClick(); });
+    connect(MNU_Tools_Notepad, &QAction::triggered, this, [this] { MNU_Tools_NotepadClick(); });
+    connect(MNU_Help_Help, &QAction::triggered, this, [this] { MNU_Help_HelpClick(); });
+    connect(MNU_Help_Docs, &QAction::triggered, this, [this] { MNU_Help_DocsClick(); });
     connect(MNU_Tools_Keys, &QAction::triggered, this, [this] { MNU_Tools_KeysClick(); });
     connect(btn_OpenFile, &QToolButton::clicked, this, [this] { btn_OpenFileClick(); });
     connect(btn_SaveFile, &QToolButton::clicked, this, [this] { btn_SaveFileClick(); });
@@ -565,6 +593,9 @@ void TMainForm::WMDropFiles(const QStringList& files)
 
 bool TMainForm::FormCloseQuery()
 {
+    // The notepad's unsaved text is settled (or kept) first.
+    if (NotepadForm && NotepadForm->isVisible() && !NotepadForm->close())
+        return false;
     AskToSaveChanges();
     return AskYesNo(QStringLiteral("Выйти из программы?")) == IDYES;
 }
@@ -703,4 +734,84 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if ((watched == Panel2 || watched == ConfigPanel) && event->type() == QEvent::MouseButtonPress)
         Panel2Click();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::MNU_SPR_AGENTSClick()
+{
+    AGENTS_Form->SELECTDEF = false;
+    AGENTS_Form->exec();
+}
+
+void TMainForm::MNU_SPR_FIRMSClick()
+{
+    FIRMS_Form->SELECTDEF = false;
+    FIRMS_Form->exec();
+}
+
+void TMainForm::MNU_ConfigClick()
+{
+    ConfigForm->show();
+    ConfigForm->raise();
+}
+
+const QStringList& TMainForm::CalculatorPrograms()
+{
+    static const QStringList programs = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                         QStringLiteral("galculator"), QStringLiteral("mate-calc"),
+                                         QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+    return programs;
+}
+
+void TMainForm::MNU_Tools_calcClick()
+{
+    // A calculator that is missing or does not start is not reported.
+    for (const QString& name : CalculatorPrograms()) {
+        const QString program = QStandardPaths::findExecutable(name);
+        if (!program.isEmpty() && QProcess::startDetached(program, {}))
+            return;
+    }
+}
+
+void TMainForm::MNU_Tools_NotepadClick()
+{
+    NotepadForm->OpenFile(paths().BasesPath + QStringLiteral("Notes.txt"), QStringLiteral("Блокнот"));
+}
+
+void TMainForm::MNU_Help_HelpClick()
+{
+    AddLogLine(QStringLiteral("Вызвана справка"));
+    try {
+        ShellOpen(this, QStringLiteral("open"), paths().AppPath + QStringLiteral("Help/index.htm"), {}, {}, 3);
+    } catch (const shell::ShellError&) {
+        ShowMessage(QStringLiteral("Невозможно открыть файл"));
+    }
+}
+
+void TMainForm::MNU_Help_DocsClick()
+{
+    ShellOpen(this, QStringLiteral("open"), paths().NormsFolder, {}, paths().NormsFolder, 1);
+}
+
+QString TMainForm::ListFileOf(const QObject* list)
+{
+    static const QHash<QString, QString> files = {
+        {QStringLiteral("CONF_WORKNAME"), QStringLiteral("Наименования работ.txt")},
+        {QStringLiteral("Edit_Osnovanie"), QStringLiteral("Основания работ.txt")},
+        {QStringLiteral("CONF_SOSTAVITEL"), QStringLiteral("Составители.txt")},
+    };
+    return files.value(list->objectName());
+}
+
+void TMainForm::ListFieldDropDown(widgets::DBComboBox* list)
+{
+    // A missing or unreadable file is an error; the list stays as it was.
+    list->setItems(ini::readTextLines(paths().BasesPath + ListFileOf(list)));
+    // Long texts are read whole in the open list, not cut to the field's width.
+    QAbstractItemView* view = list->comboBox()->view();
+    view->setMinimumWidth(view->sizeHintForColumn(0) + view->verticalScrollBar()->sizeHint().width());
+}
+
+void TMainForm::ListFieldEditButtons0Click(widgets::DBComboBox* list)
+{
+    NotepadForm->OpenFile(paths().BasesPath + ListFileOf(list), QStringLiteral("Редактор списка"));
 }

@@ -125,6 +125,24 @@ public:
     void HelpAbout1Execute();
     void MNU_Tools_KeysClick();
 
+    // Reference books, settings, tools and help.
+    void MNU_SPR_AGENTSClick();
+    void MNU_SPR_FIRMSClick();
+    void MNU_ConfigClick();
+    void MNU_Tools_calcClick();
+    void MNU_Tools_NotepadClick();
+    void MNU_Help_HelpClick();
+    void MNU_Help_DocsClick();
+    // The list fields: the drop-down list reloaded from the list's file in
+    // the bases folder; the ellipsis opens the notepad on that file.
+    void ListFieldDropDown(widgets::DBComboBox* list);
+    void ListFieldEditButtons0Click(widgets::DBComboBox* list);
+    // The list file of a list field.
+    static QString ListFileOf(const QObject* list);
+    // The desktop calculator started by MNU_Tools_calc: the first of these
+    // found on the search path.
+    static const QStringList& CalculatorPrograms();
+
     // The file chosen in DLG_Open (initial folder given), or empty when
     // cancelled.
     QString ChooseProjectToOpen(const QString& folder);
@@ -187,7 +205,16 @@ public:
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
     QAction* FileExitItem = nullptr;
+    QAction* MNU_SPR_AGENTS = nullptr;
+    QAction* MNU_SPR_FIRMS = nullptr;
+    QAction* MNU_Config = nullptr;
+    QAction* MNU_Tools_calc = nullptr;
+    QAction* MNU_Tools_Notepad = nullptr;
+    QAction* N7 = nullptr;
     QAction* MNU_Tools_Keys = nullptr;
+    QAction* MNU_Help_Help = nullptr;
+    QAction* MNU_Help_Docs = nullptr;
+    QAction* N6 = nullptr;
     QAction* MNU_Help_About = nullptr;
     QToolButton* btn_OpenFile = nullptr;
     QToolButton* btn_SaveFile = nullptr;

@@ -1,1 +1,0 @@
-// The reference books' layer: their windows join this library.
