@@ -389,13 +389,13 @@ TEST_F(KeyValuesTest, ContractCoefficientInForceOnlyWhenPositiveAndSwitchedOn)
     for (const Case& c : cases) {
         setFields(P_, {{"Договорный коэфф", c.coefficient}, {"Договорный коэфф вкл", c.on}});
         EXPECT_EQ(textOf(fill(Filler::Word), "#ДОГ.КОЭФФ").toStdString(), c.text) << c.coefficient.toString().toStdString();
-        const FillStep& excel = stepOf(fill(Filler::Excel), QStringLiteral("#ДОГ.КОЭФФ"));
+        const FillStep excel = stepOf(fill(Filler::Excel), QStringLiteral("#ДОГ.КОЭФФ"));
         EXPECT_EQ(excel.number.has_value(), c.excelZeroAndRow113);
         EXPECT_EQ(excel.hideRow, c.excelZeroAndRow113 ? 113 : 0);
         if (excel.number) {
             EXPECT_EQ(*excel.number, 0);
         }
-        const FillStep& workbook = stepOf(fill(Filler::Workbook), QStringLiteral("#ДОГ.КОЭФФ"));
+        const FillStep workbook = stepOf(fill(Filler::Workbook), QStringLiteral("#ДОГ.КОЭФФ"));
         EXPECT_EQ(workbook.text.toStdString(), c.text);
         EXPECT_EQ(workbook.wholeCellFormula.toStdString(), c.wholeCell);
     }

@@ -206,7 +206,7 @@ TEST(MoneyToWords, EveryGroupSizeAndEveryEndingAgreeWithTheReference)
 {
     // Each group, 0 to 999 in it alone and under a leading 1 in the group above.
     std::int64_t unit = 10000;
-    for (int group = 0; group < 5; ++group, unit *= 1000)
+    for (int group = 0; group < 5; ++group, unit = group < 5 ? unit * 1000 : unit)
         // The largest count holds 922 trillions.
         for (std::int64_t n = 0; n < (group == 4 ? 923 : 1000); ++n) {
             expectSameAsReference(n * unit);
