@@ -5,6 +5,7 @@
 #include "platform/sheet/biff/convert/ModelMapping.h"
 #include "platform/sheet/biff/convert/TreeFromTokens.h"
 #include "platform/sheet/biff/ptg/FormulaTokens.h"
+#include "platform/sheet/biff/ptg/FunctionCatalogue.h"
 #include "platform/sheet/biff/record/ColInfoRecord.h"
 #include "platform/sheet/biff/record/FormatRecord.h"
 #include "platform/sheet/biff/record/XfRecord.h"
@@ -82,6 +83,7 @@ void readNames(const BookNames& names, FormulaContext& context, const std::vecto
                Diagnostics& diagnostics) {
     for (const NameRecord& n : names.names()) {
         if (n.formula.tokens.isEmpty()) continue;
+        if (!FunctionCatalogue::futureCall(n.displayName()).isEmpty()) continue;  // the callee of future-function calls
         DefinedName d;
         d.name = n.displayName();
         d.hidden = n.flags & NameRecord::kHidden;

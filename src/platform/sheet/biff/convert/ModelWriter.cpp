@@ -196,6 +196,24 @@ void writeNames(const Workbook& workbook, const std::vector<int>& bookOf, Formul
     for (const StreamRecord& r : records) book.globals.insert(at++, r);
 }
 
+// Hidden function names for the future functions new formulas call, after
+// the names there are so that those keep their numbers.
+void writeFunctionNames(const QStringList& added, BiffBook& book) {
+    if (added.isEmpty()) return;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < book.globals.size(); ++i)
+        if (book.globals[i].sid == NameRecord::kSid) at = i + 1;
+    for (qsizetype i = 0; i < book.globals.size() && at < 0; ++i)
+        if (book.globals[i].sid == 0x00FC || book.globals[i].sid == 0x00EB || book.globals[i].sid == sid::kEof) at = i;
+    for (const QString& name : added) {
+        NameRecord n;
+        n.flags = NameRecord::kHidden | NameRecord::kFunction | NameRecord::kCommand;
+        n.name = name;
+        n.formula.tokens = QByteArray("\x1C\x1D", 2);  // #NAME?, as Excel leaves it
+        book.globals.insert(at++, StreamRecord{NameRecord::kSid, n.serialize(), {}, 0});
+    }
+}
+
 } // namespace
 
 BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOfIn) {
@@ -251,6 +269,7 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         writeColumns(from, to);
         applyView(from.view(), to);
     }
+    writeFunctionNames(context.addedFunctionNames, book);
     applyOptions(workbook.options(), book);
     writeStyles(workbook.styles(), book);
     refs.store(book);
