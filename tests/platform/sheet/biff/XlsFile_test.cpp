@@ -269,6 +269,8 @@ TEST(XlsFile, ViewSettingsRoundTrip) {
     moved.selection = {moved.currentRange};
     moved.firstVisibleRow = 12;
     moved.firstVisibleCol = 1;
+    moved.paneFirstVisibleRow = 12;
+    moved.paneFirstVisibleCol = 1;
     back.sheet(0).view() = moved;
     Workbook again;
     XlsFile().loadBytes(file.saveBytes(back), {}, again);

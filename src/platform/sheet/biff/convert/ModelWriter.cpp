@@ -20,7 +20,8 @@ class CellWriter {
 public:
     explicit CellWriter(FormulaContext& context) : context_(context) {}
 
-    void write(const Sheet& from, const BiffSheet* source, BiffSheet& to) {
+    void write(const Sheet& from, const BiffSheet* source, BiffSheet& to, const std::unordered_map<uint32_t, std::uint64_t>* read) {
+        read_ = read;
         to.cells.clear();
         QList<ArrayRecord> arrays;
         QList<StreamRecord> tables;
@@ -48,7 +49,7 @@ private:
         if (cell.hasFormula()) {
             c.type = BiffCell::Type::Formula;
             c.result = resultOf(v, c.resultText);
-            if (old && old->type == BiffCell::Type::Formula && sameFormula(*old, *cell.formula(), at)) {
+            if (old && old->type == BiffCell::Type::Formula && (readUnchanged(cell, at) || sameFormula(*old, *cell.formula(), at))) {
                 c.formula = old->formula;
                 c.formulaFlags = old->formulaFlags;
             } else {
@@ -94,8 +95,15 @@ private:
         return oldTree && *oldTree == tree;
     }
     bool convertible(const BiffCell& old, CellAddress at) { return treeOf(old, at).has_value(); }
+    // The formula the reader made of the stored one, never set anew.
+    bool readUnchanged(const Cell& cell, CellAddress at) const {
+        if (!read_) return false;
+        const auto it = read_->find(cellKey(at.row, at.col));
+        return it != read_->end() && it->second == cell.formulaSerial();
+    }
 
     FormulaContext& context_;
+    const std::unordered_map<uint32_t, std::uint64_t>* read_ = nullptr;
 };
 
 void writeRows(const Sheet& from, BiffSheet& to) {
@@ -196,9 +204,28 @@ void writeNames(const Workbook& workbook, const std::vector<int>& bookOf, Formul
     for (const StreamRecord& r : records) book.globals.insert(at++, r);
 }
 
+// Hidden function names for the future functions new formulas call, after
+// the names there are so that those keep their numbers.
+void writeFunctionNames(const QStringList& added, BiffBook& book) {
+    if (added.isEmpty()) return;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < book.globals.size(); ++i)
+        if (book.globals[i].sid == NameRecord::kSid) at = i + 1;
+    for (qsizetype i = 0; i < book.globals.size() && at < 0; ++i)
+        if (book.globals[i].sid == 0x00FC || book.globals[i].sid == 0x00EB || book.globals[i].sid == sid::kEof) at = i;
+    for (const QString& name : added) {
+        NameRecord n;
+        n.flags = NameRecord::kHidden | NameRecord::kFunction | NameRecord::kCommand;
+        n.name = name;
+        n.formula.tokens = QByteArray("\x1C\x1D", 2);  // #NAME?, as Excel leaves it
+        book.globals.insert(at++, StreamRecord{NameRecord::kSid, n.serialize(), {}, 0});
+    }
+}
+
 } // namespace
 
-BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOfIn) {
+BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOfIn,
+                            const ReadFormulas* formulas) {
     BiffBook book = source;
     if (!book.hasGlobals()) book.globals = NewWorkbook::globalsFor(BiffBook{}).globals;
 
@@ -245,12 +272,14 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         const Sheet& from = workbook.sheet(m);
         BiffSheet& to = book.sheets[size_t(bookOf[size_t(m)])];
         const int src = sourceOfNew[size_t(bookOf[size_t(m)])];
-        cells.write(from, src >= 0 ? &source.sheets[size_t(src)] : nullptr, to);
+        const bool known = formulas && src >= 0 && size_t(src) < formulas->size();
+        cells.write(from, src >= 0 ? &source.sheets[size_t(src)] : nullptr, to, known ? &(*formulas)[size_t(src)] : nullptr);
         to.name = from.name();
         writeRows(from, to);
         writeColumns(from, to);
         applyView(from.view(), to);
     }
+    writeFunctionNames(context.addedFunctionNames, book);
     applyOptions(workbook.options(), book);
     writeStyles(workbook.styles(), book);
     refs.store(book);

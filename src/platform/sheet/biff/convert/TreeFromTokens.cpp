@@ -128,7 +128,8 @@ private:
             std::vector<Node> args = popArgs(p.value2 & 0x7F);
             if (args.empty() || args.front().kind != formula::NodeKind::Name)
                 throw unsupported(QStringLiteral("an add-in call without its name"));
-            const QString name = args.front().text;
+            const QString future = FunctionCatalogue::futureCall(args.front().text);
+            const QString name = future.isEmpty() ? args.front().text : future;
             args.erase(args.begin());
             stack_.push_back(Node::makeFunction(name, std::move(args)));
             return;

@@ -13,11 +13,5 @@ Rc4::Rc4(const QByteArray& key) {
     }
 }
 
-uint8_t Rc4::next() {
-    i_ = uint8_t(i_ + 1);
-    j_ = uint8_t(j_ + s_[i_]);
-    std::swap(s_[i_], s_[j_]);
-    return s_[uint8_t(s_[i_] + s_[j_])];
-}
 
 } // namespace sheet::biff

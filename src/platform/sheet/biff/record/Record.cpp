@@ -6,6 +6,7 @@ namespace sheet::biff {
 
 QByteArray Record::serialize() const {
     ByteWriter out;
+    out.reserve(dataSize());
     writeData(out);
     if (out.size() != dataSize())
         throw std::logic_error("record " + std::to_string(sid()) + " wrote " + std::to_string(out.size())

@@ -15,15 +15,26 @@ public:
     const QByteArray& bytes() const { return bytes_; }
     QByteArray take() { return std::move(bytes_); }
 
+    // Room for n more bytes without reallocation.
+    void reserve(qsizetype n) { bytes_.reserve(bytes_.size() + n); }
+
     void u8(uint8_t v) { bytes_.append(char(v)); }
-    void u16(uint16_t v) { u8(v & 0xFF); u8(v >> 8); }
-    void u32(uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
+    void u16(uint16_t v) {
+        const char b[2] = {char(v & 0xFF), char(v >> 8)};
+        bytes_.append(b, 2);
+    }
+    void u32(uint32_t v) {
+        const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+        bytes_.append(b, 4);
+    }
     void i16(int16_t v) { u16(uint16_t(v)); }
     void i32(int32_t v) { u32(uint32_t(v)); }
     void f64(double v) {
         uint64_t bits;
         std::memcpy(&bits, &v, 8);
-        for (int i = 0; i < 8; ++i) u8(uint8_t(bits >> (8 * i)));
+        char b[8];
+        for (int i = 0; i < 8; ++i) b[i] = char(uint8_t(bits >> (8 * i)));
+        bytes_.append(b, 8);
     }
     void bytes(const QByteArray& b) { bytes_.append(b); }
     void zeros(qsizetype n) { bytes_.append(n, '\0'); }
@@ -38,7 +49,14 @@ public:
         return true;
     }
     void chars(const QString& s, bool wide) {
-        for (QChar c : s) wide ? u16(c.unicode()) : u8(uint8_t(c.unicode()));
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + s.size() * (wide ? 2 : 1));
+        char* out = bytes_.data() + at;
+        for (QChar c : s) {
+            const char16_t u = c.unicode();
+            *out++ = char(u & 0xFF);
+            if (wide) *out++ = char(u >> 8);
+        }
     }
     void shortString(const QString& s) {
         const bool wide = !fitsLatin1(s);
