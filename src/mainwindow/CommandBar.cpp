@@ -52,6 +52,8 @@ void BuildCommandBar(TMainForm& form)
     form.N3 = estimate->addSeparator();
     form.N3->setObjectName(QStringLiteral("N3"));
     form.FileExitItem = addItem(estimate, "FileExitItem", QStringLiteral("Вы&ход"));
+    QMenu* tools = form.MainMenu->addMenu(QStringLiteral("Инструменты"));
+    form.MNU_Tools_Keys = addItem(tools, "MNU_Tools_Keys", QStringLiteral("Ключи автозаполнения"));
     QMenu* help = form.MainMenu->addMenu(QStringLiteral("Помощь"));
     form.MNU_Help_About = addItem(help, "MNU_Help_About", QStringLiteral("&О программе"));
 

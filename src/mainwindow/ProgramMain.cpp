@@ -20,6 +20,7 @@
 #include "mainwindow/TKoeffCalcFrm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TPreloadForm.h"
+#include "documents/TKeyForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -124,7 +125,7 @@ std::vector<CreationStep> creationOrder()
         {"AboutBox", instance(AboutBox), 80},
         {"AGENTS_Form", nullptr, 0},
         {"FIRMS_Form", nullptr, 0},
-        {"KeyForm", nullptr, 90},
+        {"KeyForm", instance(KeyForm), 90},
         {"KoeffCalcFrm", instance(KoeffCalcFrm), 95},
     };
 }

@@ -14,10 +14,13 @@
 #include "mainwindow/TAboutBox.h"
 #include "core/TDM.h"
 #include "mainwindow/TKoeffCalcFrm.h"
+#include "documents/KeySources.h"
+#include "documents/TKeyForm.h"
 #include "platform/format/NumberText.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
+#include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "core/TUSER_DATA.h"
@@ -183,6 +186,8 @@ void TMainForm::installInCore()
     });
     projectView_ = std::make_unique<MainFormProjectView>(*this);
     InstallProjectView(projectView_.get());
+    // The template keys ask whether the estimate has a customer by this field's text.
+    documents::InstallCustomerFieldText([this] { return CONF_CLIENT->text(); });
     if (DM) {
         connect(DM, &TDM::ProjectRecordOpened, this, &TMainForm::UpdateContractCoefficientLook);
         connect(DM, &TDM::EstimateTotalChanged, this, &TMainForm::ShowTotal);
@@ -193,6 +198,7 @@ void TMainForm::removeFromCore()
 {
     SetLogSink({});
     InstallProjectView(nullptr);
+    documents::InstallCustomerFieldText({});
 }
 
 void TMainForm::buildChapterArea(QWidget* parent)
@@ -306,6 +312,7 @@ void TMainForm::connectCommands()
     connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     connect(FileExitItem, &QAction::triggered, this, &QWidget::close);
     connect(MNU_Help_About, &QAction::triggered, this, [this] { HelpAbout1Execute(); });
+    connect(MNU_Tools_Keys, &QAction::triggered, this, [this] { MNU_Tools_KeysClick(); });
     connect(btn_OpenFile, &QToolButton::clicked, this, [this] { btn_OpenFileClick(); });
     connect(btn_SaveFile, &QToolButton::clicked, this, [this] { btn_SaveFileClick(); });
     connect(BTN_ConfigPanel, &QPushButton::clicked, this, [this] { BTN_ConfigPanelClick(); });
@@ -606,6 +613,12 @@ void TMainForm::HelpAbout1Execute()
     if (AboutBox)
         AboutBox->exec();
     AddLogLine(QStringLiteral("Вызван диалог о программе"));
+}
+
+void TMainForm::MNU_Tools_KeysClick()
+{
+    if (KeyForm)
+        KeyForm->showOver(this);
 }
 
 QString TMainForm::ChooseProjectToOpen(const QString& folder)

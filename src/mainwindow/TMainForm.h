@@ -123,6 +123,7 @@ public:
     void btn_SaveFileClick();
     void BTN_ConfigPanelClick();
     void HelpAbout1Execute();
+    void MNU_Tools_KeysClick();
 
     // The file chosen in DLG_Open (initial folder given), or empty when
     // cancelled.
@@ -186,6 +187,7 @@ public:
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
     QAction* FileExitItem = nullptr;
+    QAction* MNU_Tools_Keys = nullptr;
     QAction* MNU_Help_About = nullptr;
     QToolButton* btn_OpenFile = nullptr;
     QToolButton* btn_SaveFile = nullptr;

@@ -1,0 +1,316 @@
+#include "documents/KeyValues.h"
+
+#include "documents/NStrings.h"
+#include "documents/Rouble.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/format/DateText.h"
+#include "platform/format/FormatSettings.h"
+#include "platform/format/NumberText.h"
+#include "platform/ini/IniFile.h"
+
+#include <array>
+#include <memory>
+
+namespace documents {
+
+namespace {
+
+QString fieldText(db::Query* query, const QString& name)
+{
+    db::Field& field = query->fieldByName(name);
+    return field.isNull() ? QString() : field.asString();
+}
+
+Money figureOf(const EstimateFigures& figures, Figure figure)
+{
+    switch (figure) {
+    case Figure::Vat:
+        return figures.EstimateVat;
+    case Figure::WithCoefficient:
+        return figures.EstimateWithCoefficient;
+    case Figure::Total:
+        return figures.EstimateTotal;
+    case Figure::Chapter1:
+        return figures.ChapterCosts[0];
+    case Figure::Chapter2:
+        return figures.ChapterCosts[1];
+    case Figure::Chapter3:
+        return figures.ChapterCosts[2];
+    case Figure::None:
+        break;
+    }
+    return Money();
+}
+
+// One fill's reading of the sources: the record a row names, the
+// conditions, and the captions file opened once when first needed.
+class FillContext {
+public:
+    FillContext(Filler filler, const KeySources& sources)
+        : filler_(filler)
+        , sources_(sources)
+    {
+    }
+
+    Filler filler() const { return filler_; }
+    const KeySources& sources() const { return sources_; }
+
+    db::Query* record(Source source) const
+    {
+        switch (source) {
+        case Source::Project:
+            return sources_.project;
+        case Source::Customer:
+            return sources_.customer;
+        case Source::Contractor:
+            return sources_.contractor;
+        default:
+            return nullptr;
+        }
+    }
+
+    // Each condition is read once per fill.
+    bool holds(Condition condition) const
+    {
+        auto& known = conditions_[static_cast<std::size_t>(condition)];
+        if (!known)
+            known = evaluate(condition);
+        return *known;
+    }
+
+    QString caption(Captions captions, int index)
+    {
+        if (!captionsFile_)
+            captionsFile_ = std::make_unique<ini::IniFile>(sources_.captionsFile);
+        return captionsFile_->readString(CaptionSection(captions), QStringLiteral("Edit%1").arg(index), kFillerMissingCaption);
+    }
+
+private:
+    bool evaluate(Condition condition) const
+    {
+        switch (condition) {
+        case Condition::Always:
+            return true;
+        case Condition::ContractorSet:
+            return !fieldText(sources_.contractor, QStringLiteral("Name")).isEmpty();
+        case Condition::CustomerSet:
+            return !sources_.customerFieldText.isEmpty();
+        case Condition::CustomerNotSet:
+            return sources_.customerFieldText.isEmpty();
+        case Condition::ContractNumberSet:
+            return !fieldText(sources_.project, QStringLiteral("Номер договора")).isEmpty();
+        case Condition::ContractCoefficientInForce: {
+            db::Field& coefficient = sources_.project->fieldByName(QStringLiteral("Договорный коэфф"));
+            return coefficient.asFloat() > 0 && sources_.project->fieldByName(QStringLiteral("Договорный коэфф вкл")).asBoolean();
+        }
+        }
+        return false;
+    }
+
+    Filler filler_;
+    const KeySources& sources_;
+    std::unique_ptr<ini::IniFile> captionsFile_;
+    mutable std::array<std::optional<bool>, 6> conditions_;
+};
+
+// The value of a row whose condition holds; nothing when the key stays as
+// typed (the Excel filler's null inflation coefficient).
+std::optional<FillStep> valueStep(const FillContext& context, const TemplateKey& row, const QString& fieldName)
+{
+    FillStep step;
+    const Filler filler = context.filler();
+    db::Query* record = context.record(row.source);
+    auto text = [&] { return fieldText(record, fieldName); };
+    auto date = [&] {
+        if (row.source == Source::Today)
+            return context.sources().today;
+        db::Field& field = record->fieldByName(fieldName);
+        return field.isNull() ? QDate() : field.asDate();
+    };
+    const Money amount = figureOf(context.sources().figures, row.figure);
+
+    switch (row.form) {
+    case Form::Fixed:
+        step.text = row.fieldName();
+        break;
+    case Form::Text:
+    case Form::ContractCoefficient:
+        step.text = text();
+        break;
+    case Form::Date1:
+    case Form::Date2:
+    case Form::Date3:
+    case Form::Year:
+        step.text = DateText(row.form, date());
+        break;
+    case Form::PlainSum:
+        step.text = PlainSumText(filler, amount);
+        break;
+    case Form::DashSum: {
+        const Money one[] = {amount};
+        step.text = DashSumTexts(one).constFirst();
+        break;
+    }
+    case Form::SumInWords:
+        step.text = MoneyToWords(filler == Filler::Word, amount);
+        break;
+    case Form::LowerCase:
+        step.text = text().toLower();
+        break;
+    case Form::Initials:
+        step.text = SurnameWithInitials(text());
+        break;
+    case Form::Percent:
+        step.text = text() + u'%';
+        break;
+    case Form::InflationCoefficient: {
+        if (filler != Filler::Excel) {
+            step.text = text();
+            break;
+        }
+        db::Field& field = record->fieldByName(fieldName);
+        if (field.isNull())
+            return std::nullopt;
+        if (field.asFloat() < 0) {
+            step.text = QStringLiteral("0");
+            step.number = 0;
+        } else {
+            step.text = format::formatFloat(QStringLiteral("0.000"), field.asFloat());
+        }
+        break;
+    }
+    case Form::CommaSeparator:
+        break;
+    }
+    return step;
+}
+
+// A cell holding only the key takes a number: the VAT rate as a percentage,
+// the contract coefficient whenever its switch is on (0 when it is off).
+QString wholeCellFormula(const FillContext& context, const TemplateKey& row)
+{
+    db::Query* project = context.sources().project;
+    if (row.form == Form::Percent)
+        return fieldText(project, row.fieldName()) + u'%';
+    if (!project->fieldByName(QStringLiteral("Договорный коэфф вкл")).asBoolean())
+        return QStringLiteral("0");
+    return format::floatToStr(project->fieldByName(row.fieldName()).asFloat());
+}
+
+std::optional<FillStep> stepFor(FillContext& context, const TemplateKey& row, int captionIndex = 0)
+{
+    const FillerUse& use = row.useBy(context.filler());
+    const QString key = captionIndex ? CaptionKey(row, context.caption(row.captions, captionIndex)) : row.keyText();
+    const QString fieldName = captionIndex ? row.fieldName().replace(QLatin1String("%1"), QString::number(captionIndex))
+                                           : row.fieldName();
+    const bool holds = use.use == Use::Unconditional || context.holds(row.condition);
+
+    std::optional<FillStep> step;
+    if (holds) {
+        step = valueStep(context, row, fieldName);
+    } else if (row.otherwise == Otherwise::Empty) {
+        step = FillStep{};
+    } else if (row.otherwise == Otherwise::Zero) {
+        step = FillStep{};
+        step->text = QStringLiteral("0");
+        if (context.filler() == Filler::Excel)
+            step->number = 0;
+    }
+    if (step)
+        step->key = key;
+    if (!holds && use.hideRowWhenUnmet != 0) {
+        if (!step)
+            step = FillStep{}; // the key stays as typed; only the row goes
+        step->hideRow = use.hideRowWhenUnmet;
+    }
+    if (!step)
+        return std::nullopt;
+    step->row = &row;
+    step->captionIndex = captionIndex;
+    if (use.use == Use::Apostrophe)
+        step->text.prepend(u'\'');
+    if (use.use == Use::WholeCellNumber)
+        step->wholeCellFormula = wholeCellFormula(context, row);
+    return step;
+}
+
+void switchToDecimalComma()
+{
+    if (format::settings().decimalSeparator == u'.')
+        format::settings().decimalSeparator = u',';
+}
+
+} // namespace
+
+QStringList DashSumTexts(std::span<const Money> amounts, const std::function<QString(Money)>& format)
+{
+    format::DecimalSeparatorGuard dash(u'-');
+    QStringList texts;
+    texts.reserve(qsizetype(amounts.size()));
+    for (Money amount : amounts)
+        texts.append(format(amount));
+    return texts;
+}
+
+QString PlainSumText(Filler filler, Money amount)
+{
+    if (filler == Filler::Word)
+        return format::floatToStr(amount.toDouble());
+    return amount.format(QStringLiteral("0.00"));
+}
+
+QString DateText(Form form, const QDate& date)
+{
+    if (!date.isValid())
+        return QString();
+    switch (form) {
+    case Form::Date1:
+        return format::formatDate(QStringLiteral("dd.mm.yyyy"), date);
+    case Form::Date2:
+        return format::formatDate(QStringLiteral("dd mmmm yyyy"), date);
+    case Form::Date3:
+        return format::formatDate(QStringLiteral("dd.mm.yy"), date);
+    case Form::Year:
+        return format::formatDate(QStringLiteral("yyyy"), date);
+    default:
+        return QString();
+    }
+}
+
+std::vector<FillStep> BuildFillSteps(Filler filler, const KeySources& sources)
+{
+    FillContext context(filler, sources);
+    const std::vector<KeyPlace> places = KeysInOrder(filler);
+    std::vector<FillStep> steps;
+    steps.reserve(places.size() + 2 * 40 + 9);
+
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const TemplateKey& row = *places[i].key;
+        if (row.form == Form::CommaSeparator) {
+            switchToDecimalComma();
+            continue;
+        }
+        if (row.captions == Captions::None) {
+            if (auto step = stepFor(context, row))
+                steps.push_back(std::move(*step));
+            continue;
+        }
+        // A run of caption rows of one section goes caption by caption:
+        // both keys of caption I before those of caption I + 1.
+        std::size_t end = i + 1;
+        while (end < places.size() && places[end].key->captions == row.captions)
+            ++end;
+        const bool holds = context.holds(row.condition);
+        if (holds || row.otherwise != Otherwise::LeaveAsTyped) {
+            for (int index = 1; index <= CaptionCount(row.captions); ++index)
+                for (std::size_t r = i; r < end; ++r)
+                    if (auto step = stepFor(context, *places[r].key, index))
+                        steps.push_back(std::move(*step));
+        }
+        i = end - 1;
+    }
+    return steps;
+}
+
+} // namespace documents
