@@ -101,8 +101,13 @@ QString defaultApplicationCommand(const QString& mimeType)
         lists << dir + QStringLiteral("/applications/mimeapps.list");
     for (const QString& dir : dataDirs())
         lists << dir + QStringLiteral("/applications/defaults.list");
-    for (const QString& list : lists) {
-        const QString ids = entryValue(list, QStringLiteral("Default Applications"), mimeType);
+    // Without a default, any application that declares the type.
+    const qsizetype defaults = lists.size();
+    for (const QString& dir : dataDirs())
+        lists << dir + QStringLiteral("/applications/mimeinfo.cache");
+    for (qsizetype i = 0; i < lists.size(); ++i) {
+        const QString section = i < defaults ? QStringLiteral("Default Applications") : QStringLiteral("MIME Cache");
+        const QString ids = entryValue(lists[i], section, mimeType);
         for (const QString& id : ids.split(u';', Qt::SkipEmptyParts)) {
             const QString command = commandOf(id.trimmed());
             if (!command.isEmpty())
