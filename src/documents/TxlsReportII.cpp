@@ -6,9 +6,12 @@
 #include "platform/shell/MimeAssociation.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 TxlsReportII::TxlsReportII(QObject* AOwner)
@@ -57,12 +60,19 @@ bool TxlsReportII::SaveResults(const QString& fileName, bool OpenWithExcel)
         xlsWriter.setOptions(options);
         xlsWriter.recalculate();
         const QByteArray bytes = file_.saveBytes(xlsWriter, kTemplatePassword);
-        // A failed write leaves no half-written workbook under the name.
-        QSaveFile target(fileName);
-        if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
-            lastError_ = QStringLiteral("%1: %2").arg(fileName, target.errorString());
-        else
+        // Written beside the target and renamed over it when complete: a
+        // failed write leaves no half-written workbook under the name.
+        QTemporaryFile part(QFileInfo(fileName).absolutePath() + QStringLiteral("/.kerbo-XXXXXX.part"));
+        if (!part.open() || part.write(bytes) != bytes.size() || !part.flush()) {
+            lastError_ = QStringLiteral("%1: %2").arg(fileName, part.errorString());
+        } else if (!part.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther)
+                   || ::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0) {
+            lastError_ = QStringLiteral("%1: %2").arg(fileName, QString::fromLocal8Bit(std::strerror(errno)));
+        } else {
+            part.setAutoRemove(false);
             written = true;
+        }
     } catch (const std::exception& e) {
         lastError_ = QString::fromUtf8(e.what());
     }
