@@ -16,6 +16,7 @@
 #include "support/ProgramTestMain.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace {
 
@@ -89,6 +90,32 @@ private slots:
         QCOMPARE(kopecks(lo.value(QStringLiteral("F304")).toDouble()), kopecks(figures.EstimateTotal));
         // LibreOffice shows the rows the report hid.
         QVERIFY(!lo.value(QStringLiteral("hidden")).toArray().isEmpty());
+        if (index == 0)
+            checkPaper(lo.value(QStringLiteral("page")).toObject());
+    }
+
+private:
+    // The estimate on paper as LibreOffice takes it from the file.
+    static void checkPaper(const QJsonObject& page)
+    {
+        QCOMPARE(page.value(QStringLiteral("width")).toInt(), 21001);
+        QCOMPARE(page.value(QStringLiteral("height")).toInt(), 29700);
+        QCOMPARE(page.value(QStringLiteral("landscape")).toBool(), false);
+        QCOMPARE(page.value(QStringLiteral("pagesWide")).toInt(), 1);
+        QCOMPARE(page.value(QStringLiteral("pagesHigh")).toInt(), 0);
+        QCOMPARE(page.value(QStringLiteral("margins")).toArray().at(0).toInt(), 2000);
+        QVERIFY(page.value(QStringLiteral("titleRows")).toBool());
+        QCOMPARE(page.value(QStringLiteral("titleRow")).toInt(), 11);
+        QVERIFY(page.value(QStringLiteral("footer")).toString().startsWith(QStringLiteral("Страница 1 из ")));
+        QCOMPARE(page.value(QStringLiteral("hiddenColumns")).toArray(), (QJsonArray{7, 8, 9, 10}));
+        QCOMPARE(page.value(QStringLiteral("boldB13")).toDouble(), 150.0);
+        QCOMPARE(page.value(QStringLiteral("boldF304")).toDouble(), 150.0);
+        QVERIFY(page.value(QStringLiteral("wrapB31")).toBool());
+        // Two decimals and a thousands separator, in the office's own locale.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}([ ,.\\x{a0}]\\d{3})+[.,]\\d\\d$"))
+                     .match(page.value(QStringLiteral("shownF304")).toString())
+                     .hasMatch(),
+                 qPrintable(page.value(QStringLiteral("shownF304")).toString()));
     }
 };
 

@@ -24,6 +24,25 @@ def prop(name, value):
     return p
 
 
+def page_of(doc, sheet):
+    """How the sheet prints and looks: page style, titles, columns, fonts."""
+    style = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
+    columns = sheet.getColumns()
+    footer = style.RightPageFooterContent
+    return {
+        "width": style.Width, "height": style.Height, "landscape": style.IsLandscape,
+        "pagesWide": style.ScaleToPagesX, "pagesHigh": style.ScaleToPagesY,
+        "margins": [style.LeftMargin, style.RightMargin, style.TopMargin, style.BottomMargin],
+        "footer": footer.CenterText.getString(),
+        "titleRows": sheet.PrintTitleRows, "titleRow": sheet.TitleRows.StartRow,
+        "hiddenColumns": [c for c in range(0, 12) if not columns.getByIndex(c).IsVisible],
+        "boldB13": sheet.getCellRangeByName("B13").CharWeight,
+        "boldF304": sheet.getCellRangeByName("F304").CharWeight,
+        "wrapB31": sheet.getCellRangeByName("B31").IsTextWrapped,
+        "shownF304": sheet.getCellRangeByName("F304").getString(),
+    }
+
+
 def main():
     pipe, path, password = sys.argv[1:4]
     cells = sys.argv[4:]
@@ -53,6 +72,7 @@ def main():
             out[name] = cell.getValue() if cell.getType().value != "TEXT" else cell.getString()
         rows = sheet.getRows()
         out["hidden"] = [r for r in range(0, 420) if not rows.getByIndex(r).IsVisible]
+        out["page"] = page_of(doc, sheet)
         print(json.dumps(out, ensure_ascii=False))
     finally:
         doc.close(True)
