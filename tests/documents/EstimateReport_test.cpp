@@ -17,10 +17,14 @@
 #include "platform/widgets/DBComboBox.h"
 #include "support/ModalAnswer.h"
 #include "support/ProgramTestMain.h"
+#include "ModalScript.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -444,6 +448,51 @@ private slots:
         MainForm->UniPopUpPopup(&documents);
         QVERIFY(MainForm->N5->isVisible());
         QVERIFY(!MainForm->N9->isVisible());
+    }
+
+    void theTemplateEditorOpensTheTemplateOnlyForThePassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right") << "908172" << "908172" << false << true;
+        QTest::newRow("wrong") << "908172" << "908173" << false << false;
+        QTest::newRow("cancelled") << "908172" << "908172" << true << false;
+        QTest::newRow("empty password, cancelled") << "" << "x" << true << true;
+    }
+
+    void theTemplateEditorOpensTheTemplateOnlyForThePassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, answer);
+        QFETCH(bool, cancel);
+        QFETCH(bool, opens);
+        paths().EditorPassword = password;
+        desktop->forgetOpener();
+        ModalScript script;
+        script.handle([&](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Редактор"));
+            QCOMPARE(dialog->labelText(), QStringLiteral("Введите пароль для редактирования"));
+            QCOMPARE(dialog->textEchoMode(), QLineEdit::Normal);
+            dialog->setTextValue(answer);
+            cancel ? dialog->reject() : dialog->accept();
+        });
+        MainForm->N9->trigger();
+        QVERIFY(script.done());
+        const QByteArray opened = desktop->openerArguments(opens ? 10000 : 500);
+        QCOMPARE(opened, opens ? QFileInfo(paths().BasesPath + QStringLiteral("new.xls")).absoluteFilePath().toUtf8() + '\n'
+                               : QByteArray());
+    }
+
+    void theTemplatesFolderOpensInTheFileManager()
+    {
+        desktop->forgetOpener();
+        QDir().mkpath(paths().Templates);
+        MainForm->N5->trigger();
+        QCOMPARE(desktop->openerArguments(), QFileInfo(paths().Templates).absoluteFilePath().toUtf8() + '\n');
     }
 
     void theReportButtonMakesTheReport()

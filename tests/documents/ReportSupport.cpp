@@ -27,6 +27,43 @@ QString viewerArgumentsFile()
     return paths().AppPath + QStringLiteral("lisdor.args");
 }
 
+const testing_support::TempDir& scratchDesktop()
+{
+    static const testing_support::TempDir xdg;
+    return xdg;
+}
+
+QString openerArgumentsFile()
+{
+    return scratchDesktop().file(QStringLiteral("bin/xdg-open.args"));
+}
+
+// A script that writes its arguments into `record`, whole or not at all.
+QByteArray recordingScript(const QString& record)
+{
+    return "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + record.toUtf8() + ".tmp\"\nmv \"" + record.toUtf8() + ".tmp\" \""
+        + record.toUtf8() + "\"\n";
+}
+
+QByteArray waitAndRead(const QString& name, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(name) && clock.elapsed() < timeoutMs)
+        QThread::msleep(20);
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void makeExecutable(const QString& name, const QByteArray& text)
+{
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    file.close();
+    QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::ExeOwner);
+}
+
 } // namespace
 
 void setChapter(int n, bool on, const QVariant& quantity)
@@ -65,33 +102,38 @@ std::unique_ptr<TxlsReportII> filledWriter(bool keys)
 FakeDesktop::FakeDesktop()
 {
     // One empty desktop for the whole process: the MIME database watches it.
-    static const testing_support::TempDir xdg;
+    const testing_support::TempDir& xdg = scratchDesktop();
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME"})
         qputenv(name, xdg.path().toUtf8());
     QFile::link(QStringLiteral("/usr/share/mime"), xdg.file(QStringLiteral("mime")));
     qputenv("XDG_DATA_DIRS", xdg.path().toUtf8());
-    const QString viewer = paths().AppPath + QStringLiteral("lisdor");
-    QFile file(viewer);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/lisdor.args.tmp\"\n"
-                   "mv \"$(dirname \"$0\")/lisdor.args.tmp\" \"$(dirname \"$0\")/lisdor.args\"\n");
-    file.close();
-    QFile::setPermissions(viewer, QFile::permissions(viewer) | QFileDevice::ExeOwner);
+    const QString bin = xdg.file(QStringLiteral("bin"));
+    if (!QFile::exists(bin + QStringLiteral("/xdg-open"))) {
+        xdg.write(QStringLiteral("bin/xdg-open"), recordingScript(openerArgumentsFile()));
+        makeExecutable(bin + QStringLiteral("/xdg-open"), recordingScript(openerArgumentsFile()));
+        qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
+    }
+    makeExecutable(paths().AppPath + QStringLiteral("lisdor"), recordingScript(viewerArgumentsFile()));
 }
 
 QByteArray FakeDesktop::viewerArguments() const
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(viewerArgumentsFile()) && clock.elapsed() < 10000)
-        QThread::msleep(20);
-    QFile file(viewerArgumentsFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return waitAndRead(viewerArgumentsFile(), 10000);
 }
 
 void FakeDesktop::forgetViewer() const
 {
     QFile::remove(viewerArgumentsFile());
+}
+
+QByteArray FakeDesktop::openerArguments(int timeoutMs) const
+{
+    return waitAndRead(openerArgumentsFile(), timeoutMs);
+}
+
+void FakeDesktop::forgetOpener() const
+{
+    QFile::remove(openerArgumentsFile());
 }
 
 qint64 kopecks(Money money)

@@ -26,14 +26,18 @@ void setContractorName(const QString& name);
 std::unique_ptr<TxlsReportII> filledWriter(bool keys);
 
 // The scratch desktop of the test program: no application for any type,
-// and a companion viewer in the program folder that writes its arguments
-// into "lisdor.args" there.
+// a companion viewer in the program folder that writes its arguments into
+// "lisdor.args" there, and a desktop opener that only notes what it got.
 class FakeDesktop {
 public:
     FakeDesktop();
     // What the viewer received (waits up to 10 s); empty when it never ran.
     QByteArray viewerArguments() const;
     void forgetViewer() const;
+    // What the desktop's opener (xdg-open, found first on the PATH) was
+    // given (waits up to timeoutMs); empty when it never ran.
+    QByteArray openerArguments(int timeoutMs = 10000) const;
+    void forgetOpener() const;
 };
 
 // Kopecks of a figure and of a cell's number.
