@@ -36,7 +36,8 @@ public:
                 for (const StreamRecord& t : source->tables)
                     if (CellKey(t.offset) == cellKey(at.row, at.col)) tables.append(t);
             }
-            to.cells.emplace(cellKey(at.row, at.col), std::move(c));
+            // Cells come row by row, column by column: in key order.
+            to.cells.emplace_hint(to.cells.end(), cellKey(at.row, at.col), std::move(c));
         });
         to.arrays = arrays;
         to.tables = tables;
@@ -226,7 +227,10 @@ void writeFunctionNames(const QStringList& added, BiffBook& book) {
 
 BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOfIn,
                             const ReadFormulas* formulas) {
-    BiffBook book = source;
+    BiffBook book;
+    book.container = source.container;
+    book.globals = source.globals;
+    book.strings = source.strings;
     if (!book.hasGlobals()) book.globals = NewWorkbook::globalsFor(BiffBook{}).globals;
 
     // Sheets: the source's in their places, the workbook's new ones at the end.
@@ -239,7 +243,7 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         if (bookOf[size_t(m)] >= 0 && size_t(bookOf[size_t(m)]) < source.sheets.size()) used[size_t(bookOf[size_t(m)])] = true;
     for (size_t i = 0; i < source.sheets.size(); ++i)
         if (used[i] || !source.sheets[i].hasCellTable) {
-            sheets.push_back(source.sheets[i]);
+            sheets.push_back(used[i] ? source.sheets[i].withoutCells() : source.sheets[i]);
             sourceOfNew.push_back(int(i));
         }
     for (int m = 0; m < workbook.sheetCount(); ++m) {

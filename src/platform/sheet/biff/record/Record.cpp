@@ -14,4 +14,18 @@ QByteArray Record::serialize() const {
     return out.take();
 }
 
+void Record::write(RecordWriter& out) const {
+    const qsizetype size = dataSize();
+    if (size > kMaxRecordData) {
+        out.write(sid(), serialize());
+        return;
+    }
+    out.header(sid(), int(size));
+    ByteWriter w(out.stream());
+    writeData(w);
+    if (w.size() != size)
+        throw std::logic_error("record " + std::to_string(sid()) + " wrote " + std::to_string(w.size())
+                               + " bytes but declared " + std::to_string(size));
+}
+
 } // namespace sheet::biff
