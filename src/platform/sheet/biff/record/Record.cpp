@@ -22,6 +22,7 @@ void Record::write(RecordWriter& out) const {
     }
     out.header(sid(), int(size));
     ByteWriter w(out.stream());
+    w.reserve(size);
     writeData(w);
     if (w.size() != size)
         throw std::logic_error("record " + std::to_string(sid()) + " wrote " + std::to_string(w.size())

@@ -14,16 +14,29 @@ namespace sheet::biff {
 class ByteWriter {
 public:
     ByteWriter() : buf_(&own_) {}
-    explicit ByteWriter(QByteArray& appendTo) : buf_(&appendTo), start_(appendTo.size()) {}
+    explicit ByteWriter(QByteArray& appendTo) : buf_(&appendTo), start_(appendTo.size()), end_(start_) {}
+    ~ByteWriter() { finish(); }
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
     // The bytes written by this writer.
-    qsizetype size() const { return buf_->size() - start_; }
-    const QByteArray& bytes() const { return own_; }
-    QByteArray take() { return std::move(own_); }
+    qsizetype size() const { return end_ - start_; }
+    const QByteArray& bytes() {
+        finish();
+        return own_;
+    }
+    QByteArray take() {
+        finish();
+        return std::move(own_);
+    }
     // Room for n more bytes without reallocation.
-    void reserve(qsizetype n) { buf_->reserve(buf_->size() + n); }
+    void reserve(qsizetype n) {
+        if (end_ + n > buf_->size()) buf_->resize(end_ + n);
+    }
+    // Cuts the array to what was written (writing may have grown it ahead).
+    void finish() {
+        if (buf_->size() != end_) buf_->resize(end_);
+    }
 
     void u8(uint8_t v) { *grow(1) = char(v); }
     void u16(uint16_t v) {
@@ -85,16 +98,18 @@ public:
     }
 
 private:
+    // The array is grown ahead, geometrically, and cut to size by finish().
     char* grow(qsizetype n) {
-        const qsizetype at = buf_->size();
-        if (at + n > buf_->capacity()) buf_->reserve(std::max(at + n, 2 * buf_->capacity()));
-        buf_->resize(at + n);
-        return buf_->data() + at;
+        if (end_ + n > buf_->size()) buf_->resize(std::max(end_ + n, 2 * buf_->size() + 64));
+        char* p = buf_->data() + end_;
+        end_ += n;
+        return p;
     }
 
     QByteArray own_;
     QByteArray* buf_;
     qsizetype start_ = 0;
+    qsizetype end_ = 0;
 };
 
 } // namespace sheet::biff
