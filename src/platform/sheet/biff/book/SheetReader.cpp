@@ -134,7 +134,14 @@ private:
     void put(int row, int col, uint16_t xf, BiffCell c) {
         if (col > kMaxCol) throw BiffError::damaged(QStringLiteral("a cell lies beyond the last column"));
         c.xf = xf;
-        sheet_.cells[cellKey(row, col)] = std::move(c);
+        const CellKey key = cellKey(row, col);
+        auto& cells = sheet_.cells;
+        // Cells come in key order but for stray ones: append at the end then.
+        const auto at = cells.empty() || cells.rbegin()->first < key ? cells.end() : cells.lower_bound(key);
+        if (at != cells.end() && at->first == key)
+            at->second = std::move(c);
+        else
+            cells.emplace_hint(at, key, std::move(c));
     }
 
     // The shared formula a cell's single PtgExp token points at.

@@ -20,11 +20,13 @@ QList<StreamRecord> RecordReader::substream(qsizetype offset) const {
                                          .arg(sid, 4, 16, QLatin1Char('0')).arg(at));
         QByteArray data = in.bytes(size);
         if (sid == sid::kContinue && !out.isEmpty()) {
-            out.last().data.append(data);
-            out.last().pieces.append(size);
+            StreamRecord& last = out.last();
+            if (last.pieces.isEmpty()) last.pieces.append(int(last.data.size()));
+            last.data.append(data);
+            last.pieces.append(size);
             continue;
         }
-        out.append(StreamRecord{sid, std::move(data), {size}, at});
+        out.append(StreamRecord{sid, std::move(data), {}, at});
         if (sid == sid::kBof) ++depth;
         if (sid == sid::kEof && --depth <= 0) return out;
     }
