@@ -99,6 +99,9 @@ Cell& Sheet::ensureCell(int col, int row)
     }
     std::vector<Cell>& cells = rows_[row];
     if (col >= static_cast<int>(cells.size())) {
+        // Rows fill left to right: room for a few more cells at once.
+        if (static_cast<std::size_t>(col) >= cells.capacity())
+            cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(), std::size_t(8)}));
         cells.resize(col + 1);
         workbook_->cellsMoved();
     }
