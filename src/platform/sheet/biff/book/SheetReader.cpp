@@ -102,6 +102,7 @@ public:
         case ArrayRecord::kSid: sheet_.arrays.append(ArrayRecord::read(r)); return;
         case cellsid::kTable: {
             StreamRecord t = r;
+            t.data.detach();
             t.offset = lastFormula_;  // the anchor cell, for the writer
             sheet_.tables.append(t);
             return;
@@ -197,6 +198,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> r
         throw BiffError::damaged(QStringLiteral("sheet \"%1\" has another BIFF version").arg(entry.name));
     sheet.hasCellTable = bof.type == BofRecord::Worksheet;
     if (!sheet.hasCellTable) {
+        for (StreamRecord& r : records) r.data.detach();
         sheet.before = std::move(records);
         return sheet;
     }
@@ -212,6 +214,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> r
             if (phase == Before) phase = Table;
         } else {
             if (phase == Table) phase = After;
+            r.data.detach();
             (phase == Before ? sheet.before : sheet.after).append(std::move(r));
         }
         if (id == sid::kEof) --depth;
