@@ -108,21 +108,18 @@ private:
 };
 
 void writeRows(const Sheet& from, BiffSheet& to) {
-    std::map<int, RowRecord> rows;
-    for (const auto& [row, rec] : to.rows) {
-        RowRecord r = rec;
-        const auto it = from.rowInfos().find(row);
-        applyRowInfo(it != from.rowInfos().end() ? it->second : RowInfo{}, r);
-        rows.emplace(row, r);
+    const auto& infos = from.rowInfos();
+    for (auto& [row, rec] : to.rows) {
+        const auto it = infos.find(row);
+        applyRowInfo(it != infos.end() ? it->second : RowInfo{}, rec);
     }
-    for (const auto& [row, info] : from.rowInfos()) {
-        if (rows.count(row)) continue;
+    for (const auto& [row, info] : infos) {
+        if (to.rows.count(row)) continue;
         RowRecord r;
         r.row = uint16_t(row);
         applyRowInfo(info, r);
-        rows.emplace(row, r);
+        to.rows.emplace(row, r);
     }
-    to.rows = std::move(rows);
 }
 
 void writeColumns(const Sheet& from, BiffSheet& to) {
