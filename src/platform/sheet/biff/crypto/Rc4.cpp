@@ -5,7 +5,7 @@
 namespace sheet::biff {
 
 Rc4::Rc4(const QByteArray& key) {
-    for (int k = 0; k < 256; ++k) s_[k] = uint8_t(k);
+    for (uint32_t k = 0; k < 256; ++k) s_[k] = k;
     uint8_t j = 0;
     for (int k = 0; k < 256; ++k) {
         j = uint8_t(j + s_[k] + uint8_t(key[k % key.size()]));
