@@ -50,7 +50,7 @@ public:
             BiffCell c;
             c.type = b.value.isError ? BiffCell::Type::Error : BiffCell::Type::Bool;
             c.code = b.value.value;
-            put(b.cell.row, b.cell.col, b.cell.xf, c);
+            put(b.cell.row, b.cell.col, b.cell.xf, std::move(c));
             return;
         }
         case LabelSstRecord::kSid: {
@@ -60,7 +60,7 @@ public:
             BiffCell c;
             c.type = BiffCell::Type::Text;
             c.text = strings_.at(l.value.index);
-            put(l.cell.row, l.cell.col, l.cell.xf, c);
+            put(l.cell.row, l.cell.col, l.cell.xf, std::move(c));
             return;
         }
         case LabelRecord::kSid:
@@ -68,7 +68,7 @@ public:
             const auto l = LabelRecord::read(r);
             BiffCell c = BiffCell::makeText(l.text);
             c.text.runs = l.runs;
-            put(l.cell.row, l.cell.col, l.cell.xf, c);
+            put(l.cell.row, l.cell.col, l.cell.xf, std::move(c));
             return;
         }
         case MulRkRecord::kSid: {
@@ -89,7 +89,7 @@ public:
             c.formula = f.formula;
             c.result = f.result;
             c.formulaFlags = f.flags;
-            put(f.cell.row, f.cell.col, f.cell.xf, c);
+            put(f.cell.row, f.cell.col, f.cell.xf, std::move(c));
             pendingString_ = f.result.kind == FormulaResult::Text ? sheet_.cell(f.cell.row, f.cell.col) : nullptr;
             lastFormula_ = cellKey(f.cell.row, f.cell.col);
             return;
