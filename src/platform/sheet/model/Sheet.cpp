@@ -373,8 +373,13 @@ void Sheet::setRowInfo(int row, const RowInfo& info)
 {
     if (row < 0 || row >= kMaxRows)
         return;
-    if (info.isDefault())
+    if (info.isDefault()) {
         rowInfos_.erase(row);
+        return;
+    }
+    // Rows mostly come in order: a new last row goes in at the end.
+    if (rowInfos_.empty() || rowInfos_.rbegin()->first < row)
+        rowInfos_.emplace_hint(rowInfos_.end(), row, info);
     else
         rowInfos_[row] = info;
 }
