@@ -256,6 +256,11 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         b = int(sheets.size() - 1);
     }
     book.sheets = std::move(sheets);
+    // Stored tokens count sheets by position: with a sheet of the source
+    // dropped they may point elsewhere, and each formula is compared anew.
+    bool sheetsInPlace = true;
+    for (size_t i = 0; i < source.sheets.size(); ++i)
+        if (source.sheets[i].hasCellTable && !used[i]) sheetsInPlace = false;
 
     const BookNames names(book);
     SheetRefTable refs(book);
@@ -273,7 +278,7 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         const Sheet& from = workbook.sheet(m);
         BiffSheet& to = book.sheets[size_t(bookOf[size_t(m)])];
         const int src = sourceOfNew[size_t(bookOf[size_t(m)])];
-        const bool known = formulas && src >= 0 && size_t(src) < formulas->size();
+        const bool known = formulas && sheetsInPlace && src >= 0 && size_t(src) < formulas->size();
         cells.write(from, src >= 0 ? &source.sheets[size_t(src)] : nullptr, to, known ? &(*formulas)[size_t(src)] : nullptr);
         to.name = from.name();
         writeRows(from, to);
