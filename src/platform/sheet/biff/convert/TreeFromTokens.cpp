@@ -56,6 +56,7 @@ public:
     Node build(const PtgList& tokens) {
         stack_.reserve(size_t(tokens.size()));
         depths_.reserve(size_t(tokens.size()));
+        takenDepths_.reserve(size_t(tokens.size()));
         for (const Ptg& p : tokens) {
             taken_ = 0;
             const size_t before = stack_.size();
