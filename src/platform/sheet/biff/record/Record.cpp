@@ -20,12 +20,14 @@ void Record::write(RecordWriter& out) const {
         out.write(sid(), serialize());
         return;
     }
-    out.header(sid(), int(size));
+    // Header and data in one go at the end of the stream.
     ByteWriter w(out.stream());
-    w.reserve(size);
+    w.reserve(4 + size);
+    w.u16(sid());
+    w.u16(uint16_t(size));
     writeData(w);
-    if (w.size() != size)
-        throw std::logic_error("record " + std::to_string(sid()) + " wrote " + std::to_string(w.size())
+    if (w.size() != 4 + size)
+        throw std::logic_error("record " + std::to_string(sid()) + " wrote " + std::to_string(w.size() - 4)
                                + " bytes but declared " + std::to_string(size));
 }
 

@@ -22,10 +22,9 @@ public:
 
     // Overwrites 32 bits already written (offsets known only later).
     void patch32(qsizetype at, uint32_t v);
-    // The header of a record whose `size` bytes of data the caller appends to stream().
-    void header(uint16_t sid, int size);
 
 private:
+    void header(uint16_t sid, int size);
     QByteArray stream_;
 };
 
