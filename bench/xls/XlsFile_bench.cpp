@@ -77,25 +77,43 @@ const QByteArray& templateBytes() {
     return bytes;
 }
 
-void BM_LoadTemplate(benchmark::State& state) {
-    if (templateBytes().isEmpty()) return state.SkipWithError("no new.xls: build kerbo_program_folder");
-    for (auto _ : state) {
+// The same template without its password, as other programs can read it.
+const QByteArray& plainTemplateBytes() {
+    static const QByteArray bytes = [] {
+        if (templateBytes().isEmpty()) return QByteArray();
         Workbook wb;
         XlsFile file;
         file.loadBytes(templateBytes(), kTemplatePassword, wb);
+        return file.saveBytes(wb);
+    }();
+    return bytes;
+}
+
+void loadTemplate(benchmark::State& state, const QByteArray& bytes, const QString& password) {
+    if (bytes.isEmpty()) return state.SkipWithError("no new.xls: build kerbo_program_folder");
+    for (auto _ : state) {
+        Workbook wb;
+        XlsFile file;
+        file.loadBytes(bytes, password, wb);
         benchmark::DoNotOptimize(wb.sheetCount());
     }
 }
 
-void BM_SaveTemplate(benchmark::State& state) {
-    if (templateBytes().isEmpty()) return state.SkipWithError("no new.xls: build kerbo_program_folder");
+// A report's save: a few cells and a row changed since the load.
+void saveTemplate(benchmark::State& state, const QByteArray& bytes, const QString& password) {
+    if (bytes.isEmpty()) return state.SkipWithError("no new.xls: build kerbo_program_folder");
     Workbook wb;
     XlsFile file;
-    file.loadBytes(templateBytes(), kTemplatePassword, wb);
+    file.loadBytes(bytes, password, wb);
     wb.sheet(0).setNumber(3, 13, 1000);
     wb.sheet(0).setRowHidden(20);
-    for (auto _ : state) benchmark::DoNotOptimize(file.saveBytes(wb, kTemplatePassword).size());
+    for (auto _ : state) benchmark::DoNotOptimize(file.saveBytes(wb, password).size());
 }
+
+void BM_LoadTemplate(benchmark::State& state) { loadTemplate(state, templateBytes(), kTemplatePassword); }
+void BM_SaveTemplate(benchmark::State& state) { saveTemplate(state, templateBytes(), kTemplatePassword); }
+void BM_LoadTemplatePlain(benchmark::State& state) { loadTemplate(state, plainTemplateBytes(), {}); }
+void BM_SaveTemplatePlain(benchmark::State& state) { saveTemplate(state, plainTemplateBytes(), {}); }
 
 void BM_Load(benchmark::State& state) { load(state, {}); }
 void BM_LoadWithPassword(benchmark::State& state) { load(state, QStringLiteral("908172")); }
@@ -106,6 +124,8 @@ void BM_SaveWithPassword(benchmark::State& state) { save(state, QStringLiteral("
 
 BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTemplatePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTemplatePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWithPassword)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);

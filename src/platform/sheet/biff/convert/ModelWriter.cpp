@@ -36,7 +36,8 @@ public:
                 for (const StreamRecord& t : source->tables)
                     if (CellKey(t.offset) == cellKey(at.row, at.col)) tables.append(t);
             }
-            to.cells.emplace(cellKey(at.row, at.col), std::move(c));
+            // Cells come row by row, column by column: in key order.
+            to.cells.emplace_hint(to.cells.end(), cellKey(at.row, at.col), std::move(c));
         });
         to.arrays = arrays;
         to.tables = tables;
@@ -107,21 +108,18 @@ private:
 };
 
 void writeRows(const Sheet& from, BiffSheet& to) {
-    std::map<int, RowRecord> rows;
-    for (const auto& [row, rec] : to.rows) {
-        RowRecord r = rec;
-        const auto it = from.rowInfos().find(row);
-        applyRowInfo(it != from.rowInfos().end() ? it->second : RowInfo{}, r);
-        rows.emplace(row, r);
+    const auto& infos = from.rowInfos();
+    for (auto& [row, rec] : to.rows) {
+        const auto it = infos.find(row);
+        applyRowInfo(it != infos.end() ? it->second : RowInfo{}, rec);
     }
-    for (const auto& [row, info] : from.rowInfos()) {
-        if (rows.count(row)) continue;
+    for (const auto& [row, info] : infos) {
+        if (to.rows.count(row)) continue;
         RowRecord r;
         r.row = uint16_t(row);
         applyRowInfo(info, r);
-        rows.emplace(row, r);
+        to.rows.emplace(row, r);
     }
-    to.rows = std::move(rows);
 }
 
 void writeColumns(const Sheet& from, BiffSheet& to) {
@@ -226,7 +224,10 @@ void writeFunctionNames(const QStringList& added, BiffBook& book) {
 
 BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOfIn,
                             const ReadFormulas* formulas) {
-    BiffBook book = source;
+    BiffBook book;
+    book.container = source.container;
+    book.globals = source.globals;
+    book.strings = source.strings;
     if (!book.hasGlobals()) book.globals = NewWorkbook::globalsFor(BiffBook{}).globals;
 
     // Sheets: the source's in their places, the workbook's new ones at the end.
@@ -239,7 +240,7 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         if (bookOf[size_t(m)] >= 0 && size_t(bookOf[size_t(m)]) < source.sheets.size()) used[size_t(bookOf[size_t(m)])] = true;
     for (size_t i = 0; i < source.sheets.size(); ++i)
         if (used[i] || !source.sheets[i].hasCellTable) {
-            sheets.push_back(source.sheets[i]);
+            sheets.push_back(used[i] ? source.sheets[i].withoutCells() : source.sheets[i]);
             sourceOfNew.push_back(int(i));
         }
     for (int m = 0; m < workbook.sheetCount(); ++m) {
@@ -255,6 +256,11 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         b = int(sheets.size() - 1);
     }
     book.sheets = std::move(sheets);
+    // Stored tokens count sheets by position: with a sheet of the source
+    // dropped they may point elsewhere, and each formula is compared anew.
+    bool sheetsInPlace = true;
+    for (size_t i = 0; i < source.sheets.size(); ++i)
+        if (source.sheets[i].hasCellTable && !used[i]) sheetsInPlace = false;
 
     const BookNames names(book);
     SheetRefTable refs(book);
@@ -272,7 +278,7 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         const Sheet& from = workbook.sheet(m);
         BiffSheet& to = book.sheets[size_t(bookOf[size_t(m)])];
         const int src = sourceOfNew[size_t(bookOf[size_t(m)])];
-        const bool known = formulas && src >= 0 && size_t(src) < formulas->size();
+        const bool known = formulas && sheetsInPlace && src >= 0 && size_t(src) < formulas->size();
         cells.write(from, src >= 0 ? &source.sheets[size_t(src)] : nullptr, to, known ? &(*formulas)[size_t(src)] : nullptr);
         to.name = from.name();
         writeRows(from, to);

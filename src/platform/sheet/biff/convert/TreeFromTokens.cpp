@@ -54,6 +54,9 @@ public:
     Builder(const FormulaContext& context, int row, int col) : context_(context), row_(row), col_(col) {}
 
     Node build(const PtgList& tokens) {
+        stack_.reserve(size_t(tokens.size()));
+        depths_.reserve(size_t(tokens.size()));
+        takenDepths_.reserve(size_t(tokens.size()));
         for (const Ptg& p : tokens) {
             taken_ = 0;
             const size_t before = stack_.size();

@@ -12,32 +12,33 @@ class Rc4 {
 public:
     explicit Rc4(const QByteArray& key);
     uint8_t next() {
-        i_ = uint8_t(i_ + 1);
-        const uint8_t si = s_[i_];
-        j_ = uint8_t(j_ + si);
-        const uint8_t sj = s_[j_];
+        i_ = (i_ + 1) & 0xFF;
+        const uint32_t si = s_[i_];
+        j_ = (j_ + si) & 0xFF;
+        const uint32_t sj = s_[j_];
         s_[i_] = sj;
         s_[j_] = si;
-        return s_[uint8_t(si + sj)];
+        return uint8_t(s_[(si + sj) & 0xFF]);
     }
     void skip(qsizetype n) {
         while (n-- > 0) next();
     }
     // XORs the key stream into `bytes` (encrypts and decrypts alike).
     void apply(char* bytes, qsizetype n) {
-        // On a local copy of the state, which the bytes cannot alias.
-        std::array<uint8_t, 256> s = s_;
-        uint8_t i = i_, j = j_;
+        // Words, not bytes, for the state: a byte store followed by a load
+        // of the same word stalls.
+        uint32_t* s = s_.data();
+        uint32_t i = i_, j = j_;
+        auto* b = reinterpret_cast<unsigned char*>(bytes);
         for (qsizetype k = 0; k < n; ++k) {
-            i = uint8_t(i + 1);
-            const uint8_t si = s[i];
-            j = uint8_t(j + si);
-            const uint8_t sj = s[j];
+            i = (i + 1) & 0xFF;
+            const uint32_t si = s[i];
+            j = (j + si) & 0xFF;
+            const uint32_t sj = s[j];
             s[i] = sj;
             s[j] = si;
-            bytes[k] = char(uint8_t(bytes[k]) ^ s[uint8_t(si + sj)]);
+            b[k] = uint8_t(b[k] ^ s[(si + sj) & 0xFF]);
         }
-        s_ = s;
         i_ = i;
         j_ = j;
     }
@@ -47,8 +48,8 @@ public:
     }
 
 private:
-    std::array<uint8_t, 256> s_{};
-    uint8_t i_ = 0, j_ = 0;
+    std::array<uint32_t, 256> s_{};
+    uint32_t i_ = 0, j_ = 0;
 };
 
 } // namespace sheet::biff
