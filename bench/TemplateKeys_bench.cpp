@@ -2,6 +2,7 @@
 // of the installed empty project with every party and caption set.
 
 #include "documents/KeyValues.h"
+#include "documents/NStrings.h"
 #include "documents/Rouble.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -26,6 +27,14 @@ void MoneyToWords(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 4);
 }
 BENCHMARK(MoneyToWords)->Arg(1)->Arg(0);
+
+void SurnameWithInitials(benchmark::State& state)
+{
+    const QString name = QStringLiteral("Сидоров Сидор Сидорович");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(documents::SurnameWithInitials(name));
+}
+BENCHMARK(SurnameWithInitials);
 
 // A project copy with a customer, a contractor of forty fields and their captions.
 class Project {

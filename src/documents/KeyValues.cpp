@@ -79,6 +79,10 @@ public:
         return *known;
     }
 
+    // The dash sums of one run, formatted together beforehand.
+    const QString& dashText() const { return dashText_; }
+    void setDashText(QString text) { dashText_ = std::move(text); }
+
     QString caption(Captions captions, int index)
     {
         if (!captionsFile_)
@@ -111,7 +115,9 @@ private:
     Filler filler_;
     const KeySources& sources_;
     std::unique_ptr<ini::IniFile> captionsFile_;
-    mutable std::array<std::optional<bool>, 6> conditions_;
+    static constexpr std::size_t kConditionCount = std::size_t(Condition::ContractCoefficientInForce) + 1;
+    mutable std::array<std::optional<bool>, kConditionCount> conditions_;
+    QString dashText_;
 };
 
 // The value of a row whose condition holds; nothing when the key stays as
@@ -147,11 +153,9 @@ std::optional<FillStep> valueStep(const FillContext& context, const TemplateKey&
     case Form::PlainSum:
         step.text = PlainSumText(filler, amount);
         break;
-    case Form::DashSum: {
-        const Money one[] = {amount};
-        step.text = DashSumTexts(one).constFirst();
+    case Form::DashSum:
+        step.text = context.dashText();
         break;
-    }
     case Form::SumInWords:
         step.text = MoneyToWords(filler == Filler::Word, amount);
         break;
@@ -289,6 +293,22 @@ std::vector<FillStep> BuildFillSteps(Filler filler, const KeySources& sources)
         const TemplateKey& row = *places[i].key;
         if (row.form == Form::CommaSeparator) {
             switchToDecimalComma();
+            continue;
+        }
+        if (row.form == Form::DashSum) {
+            // The run of dash sums is formatted together, with nothing else
+            // formatted while "-" is the decimal separator.
+            std::size_t end = i;
+            std::vector<Money> amounts;
+            for (; end < places.size() && places[end].key->form == Form::DashSum; ++end)
+                amounts.push_back(figureOf(sources.figures, places[end].key->figure));
+            const QStringList texts = DashSumTexts(amounts);
+            for (std::size_t r = i; r < end; ++r) {
+                context.setDashText(texts[qsizetype(r - i)]);
+                if (auto step = stepFor(context, *places[r].key))
+                    steps.push_back(std::move(*step));
+            }
+            i = end - 1;
             continue;
         }
         if (row.captions == Captions::None) {

@@ -32,7 +32,7 @@ struct FillStep {
 // formatted now. Keys left as typed make no step. The comma-separator
 // action of the Excel filler and the workbook happens here, at its place in
 // the order (the process-wide "." becomes "," and stays). The dash sums are
-// formatted together with "-" as the decimal separator, which is put back
+// formatted together, run by run, with "-" as the decimal separator, which is put back
 // on every path. Errors of the sources (a missing field) leave through it.
 std::vector<FillStep> BuildFillSteps(Filler filler, const KeySources& sources);
 

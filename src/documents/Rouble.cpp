@@ -81,6 +81,8 @@ QString wordsOfMagnitude(bool kopecksAsDigits, std::uint64_t r)
 
 QString TripletToWords(int n, int scale, bool feminine)
 {
+    if (n < 0 || n > 999 || scale < 1 || scale > 5)
+        return QString();
     QString s;
     int form = 3;
     const Words& units = (scale == 2 || feminine) ? kUnitsFeminine : kUnitsMasculine;
@@ -109,6 +111,8 @@ QString TripletToWords(int n, int scale, bool feminine)
 
 QString KopecksToText(int k, bool asDigits)
 {
+    if (k < 0 || k > 99)
+        return QString();
     if (asDigits) {
         int form = formOfUnits(k % 10);
         if (k >= 11 && k <= 19)

@@ -19,11 +19,11 @@ QString MoneyToWords(bool kopecksAsDigits, Money amount);
 // for: scale 1 рубль, 2 тысяча, 3 миллион, 4 миллиард, 5 триллион; with
 // feminine set, the kopeck word instead of the scale word. Thousands and
 // kopecks take the feminine units. Every word is followed by one blank,
-// except the kopeck word.
+// except the kopeck word. Empty for arguments out of range.
 QString TripletToWords(int n, int scale, bool feminine);
 
 // The kopeck part (k 0 to 99): "05 копеек" as digits, "пять копеек" in words;
-// 0 is "00 копеек" either way.
+// 0 is "00 копеек" either way. Empty for k out of range.
 QString KopecksToText(int k, bool asDigits);
 
 } // namespace documents

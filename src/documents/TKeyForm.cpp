@@ -22,10 +22,6 @@ using documents::BrowserControl;
 using documents::BrowserPage;
 using documents::KeyDescription;
 
-struct KeyControlSpec {
-    const BrowserControl& control;
-};
-
 namespace {
 
 constexpr int kClientWidth = 443;
@@ -128,7 +124,7 @@ void TKeyForm::buildPages()
         keys->setSpacing(1);
         for (const BrowserControl& control : controls)
             if (control.page == spec.page)
-                keys->addWidget(makeKeyControl(KeyControlSpec{control}, column));
+                keys->addWidget(makeKeyControl(control, column));
         keys->addStretch(1);
         row->addWidget(column);
 
@@ -142,9 +138,8 @@ void TKeyForm::buildPages()
     Description2 = findChild<KeyDescription*>(QStringLiteral("Description2"));
 }
 
-QWidget* TKeyForm::makeKeyControl(const KeyControlSpec& spec, QWidget* parent)
+QWidget* TKeyForm::makeKeyControl(const BrowserControl& control, QWidget* parent)
 {
-    const BrowserControl& control = spec.control;
     QWidget* widget = nullptr;
     if (control.name.startsWith(u'E')) {
         auto* edit = new QLineEdit(control.variants.value(0), parent);

@@ -12,6 +12,7 @@ class QTabWidget;
 
 namespace documents {
 class KeyDescription;
+struct BrowserControl;
 }
 
 // The keys browser: a small tool window that lists the template keys with a
@@ -61,7 +62,7 @@ protected:
 
 private:
     void buildPages();
-    QWidget* makeKeyControl(const struct KeyControlSpec& spec, QWidget* parent);
+    QWidget* makeKeyControl(const documents::BrowserControl& control, QWidget* parent);
     void setDescriptions(const QString& text);
     void setHighlight(QWidget* control, bool on);
     // The key control that is or holds the widget, or null.

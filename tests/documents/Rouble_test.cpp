@@ -82,6 +82,8 @@ TEST(TripletToWords, StatedCases)
         {100, 2, false, "сто тысяч "},    {913, 1, false, "девятьсот тринадцать рублей "},
         {21, 1, true, "двадцать одна копейка"}, {2, 1, true, "две копейки"},
         {5, 1, true, "пять копеек"},      {40, 1, true, "сорок копеек"},
+        {1000, 1, false, ""},             {-1, 1, false, ""},
+        {1, 0, false, ""},                {1, 6, false, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TripletToWords(c.n, c.scale, c.feminine).toStdString(), c.expected) << c.n;
@@ -98,6 +100,7 @@ TEST(KopecksToText, StatedCases)
         {5, true, "05 копеек"}, {21, true, "21 копейка"}, {12, true, "12 копеек"}, {0, true, "00 копеек"},
         {22, true, "22 копейки"}, {0, false, "00 копеек"}, {21, false, "двадцать одна копейка"},
         {2, false, "две копейки"}, {5, false, "пять копеек"}, {11, false, "одиннадцать копеек"},
+        {100, true, ""}, {-1, false, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KopecksToText(c.k, c.asDigits).toStdString(), c.expected) << c.k;
