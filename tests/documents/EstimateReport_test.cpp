@@ -284,6 +284,16 @@ private slots:
         QCOMPARE(s.text(QStringLiteral("B6")), QStringLiteral("Исполнитель: "));
     }
 
+    void aSwitchedOnContractCoefficientIsANumberEvenWhenNotAboveZero()
+    {
+        fillParticulars();
+        setProjectField(QStringLiteral("Договорный коэфф"), -0.5);
+        const auto writer = filledWriter(true);
+        const sheet::Sheet& s = writer->xlsWriter.sheet(0);
+        QCOMPARE(s.number(QStringLiteral("E299")), -0.5);
+        QVERIFY(s.cell(4, 298)->hasFormula());
+    }
+
     void aPointSeparatorBecomesACommaForGood()
     {
         fillParticulars();
