@@ -505,6 +505,21 @@ private slots:
         QCOMPARE(desktop->openerArguments(), QFileInfo(paths().Templates).absoluteFilePath().toUtf8() + '\n');
     }
 
+    void aTemplatesFolderThatCannotBeOpenedIsReported()
+    {
+        desktop->forgetOpener();
+        QDir(paths().Templates).removeRecursively();
+        {
+            ModalAnswer ok(QMessageBox::Ok);
+            MainForm->N5->trigger();
+            QVERIFY(ok.seen());
+            QCOMPARE(ok.icon(), QMessageBox::Critical);
+            QVERIFY2(ok.text().contains(QDir::cleanPath(paths().Templates)) || ok.text().contains(paths().Templates),
+                     qPrintable(ok.text()));
+        }
+        QVERIFY(desktop->openerArguments(300).isEmpty());
+    }
+
     void theReportButtonMakesTheReport()
     {
         setProjectField(QStringLiteral("Номер"), QStringLiteral("11"));
