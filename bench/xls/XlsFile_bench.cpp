@@ -4,6 +4,8 @@
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/formula/Parser.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
 
 using namespace sheet;
@@ -63,6 +65,56 @@ void save(benchmark::State& state, const QString& password) {
     for (auto _ : state) benchmark::DoNotOptimize(file.saveBytes(wb, password).size());
 }
 
+// The estimate template of the program folder, with its password, as the report reads and writes it.
+const QString kTemplate = QStringLiteral(KERBO_PROGRAM_DIR "/DB/new.xls");
+const QString kTemplatePassword = QStringLiteral("908172");
+
+const QByteArray& templateBytes() {
+    static const QByteArray bytes = [] {
+        QFile f(kTemplate);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
+// The same template without its password, as other programs can read it.
+const QByteArray& plainTemplateBytes() {
+    static const QByteArray bytes = [] {
+        if (templateBytes().isEmpty()) return QByteArray();
+        Workbook wb;
+        XlsFile file;
+        file.loadBytes(templateBytes(), kTemplatePassword, wb);
+        return file.saveBytes(wb);
+    }();
+    return bytes;
+}
+
+void loadTemplate(benchmark::State& state, const QByteArray& bytes, const QString& password) {
+    if (bytes.isEmpty()) return state.SkipWithError("no new.xls: build kerbo_program_folder");
+    for (auto _ : state) {
+        Workbook wb;
+        XlsFile file;
+        file.loadBytes(bytes, password, wb);
+        benchmark::DoNotOptimize(wb.sheetCount());
+    }
+}
+
+// A report's save: a few cells and a row changed since the load.
+void saveTemplate(benchmark::State& state, const QByteArray& bytes, const QString& password) {
+    if (bytes.isEmpty()) return state.SkipWithError("no new.xls: build kerbo_program_folder");
+    Workbook wb;
+    XlsFile file;
+    file.loadBytes(bytes, password, wb);
+    wb.sheet(0).setNumber(3, 13, 1000);
+    wb.sheet(0).setRowHidden(20);
+    for (auto _ : state) benchmark::DoNotOptimize(file.saveBytes(wb, password).size());
+}
+
+void BM_LoadTemplate(benchmark::State& state) { loadTemplate(state, templateBytes(), kTemplatePassword); }
+void BM_SaveTemplate(benchmark::State& state) { saveTemplate(state, templateBytes(), kTemplatePassword); }
+void BM_LoadTemplatePlain(benchmark::State& state) { loadTemplate(state, plainTemplateBytes(), {}); }
+void BM_SaveTemplatePlain(benchmark::State& state) { saveTemplate(state, plainTemplateBytes(), {}); }
+
 void BM_Load(benchmark::State& state) { load(state, {}); }
 void BM_LoadWithPassword(benchmark::State& state) { load(state, QStringLiteral("908172")); }
 void BM_Save(benchmark::State& state) { save(state, {}); }
@@ -70,6 +122,10 @@ void BM_SaveWithPassword(benchmark::State& state) { save(state, QStringLiteral("
 
 } // namespace
 
+BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTemplatePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTemplatePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWithPassword)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);

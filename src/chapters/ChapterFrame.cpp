@@ -58,6 +58,18 @@ QFont measuringFont()
     return font;
 }
 
+// The frame's own target: the calculation workbook of the data module, whose
+// factor writes the calculation lock suppresses.
+class CalculationCells : public ChapterCells {
+public:
+    void WriteChCell(bool Ch, const QString& place, double ifTrue, double ifFalse) override
+    {
+        DM->WriteChCell(Ch, place, ifTrue, ifFalse);
+    }
+    sheet::Sheet& firstSheet() override { return DM->XLSCalculator.sheet(0); }
+    void recalculateAfterSelector() override { DM->XLSCalculator.recalculate(); }
+};
+
 ChapterFrame::ListEditor& listEditor()
 {
     static ChapterFrame::ListEditor editor;
@@ -285,8 +297,8 @@ void ChapterFrame::ApplySettings(QObject* Sender)
 {
     beforeWrite(Sender);
     postPendingQuantity();
-    for (const ChapterEntry& e : table_.entries)
-        writeEntry(e);
+    CalculationCells calculation;
+    WriteEntries(calculation);
     recalculateWorkbook();
     RecalcTabs(0, false);
 }
@@ -313,39 +325,47 @@ void ChapterFrame::recalculateWorkbook()
     DM->XLSCalculator.recalculate();
 }
 
-void ChapterFrame::writeEntry(const ChapterEntry& e)
+void ChapterFrame::WriteEntries(ChapterCells& target) const
+{
+    for (const ChapterEntry& e : table_.entries)
+        writeEntry(target, e);
+}
+
+void ChapterFrame::writeEntry(ChapterCells& target, const ChapterEntry& e) const
 {
     switch (e.kind) {
     case EntryKind::Factor:
-        writeFactor(e);
+        writeFactor(target, e);
         break;
     case EntryKind::Base:
-        DM->WriteChCell(true, e.cell, e.on, e.on);
+        target.WriteChCell(true, e.cell, e.on, e.on);
         break;
     case EntryKind::Selector:
-        writeSelector(e);
+        if (e.zeroFirstInReport && target.zeroesBeforeValue())
+            target.firstSheet().setNumber(e.cell, 0);
+        writeSelector(target, e);
         if (e.recalculateAfter)
-            DM->XLSCalculator.recalculate();
+            target.recalculateAfterSelector();
         break;
     case EntryKind::Caption:
         break;
     }
 }
 
-void ChapterFrame::writeFactor(const ChapterEntry& e)
+void ChapterFrame::writeFactor(ChapterCells& target, const ChapterEntry& e) const
 {
     const widgets::DBCheckBox* box = factorBox(e.control);
     const bool ticked = box && box->isChecked();
     switch (e.write) {
     case FactorWrite::OnOrOne:
         if (!e.suppressedBy.isEmpty() && factorBox(e.suppressedBy)->isChecked())
-            DM->WriteChCell(true, e.cell, 1, 1);
+            target.WriteChCell(true, e.cell, 1, 1);
         else
-            DM->WriteChCell(ticked, e.cell, e.on, 1);
+            target.WriteChCell(ticked, e.cell, e.on, 1);
         break;
     case FactorWrite::WhenTicked:
         if (ticked)
-            DM->WriteChCell(true, e.cell, e.on, 1);
+            target.WriteChCell(true, e.cell, e.on, 1);
         break;
     case FactorWrite::Never:
         break;
@@ -365,11 +385,11 @@ QVariant ChapterFrame::selectorValue(const ChapterEntry& e) const
     return QVariant();
 }
 
-void ChapterFrame::writeSelector(const ChapterEntry& e)
+void ChapterFrame::writeSelector(ChapterCells& target, const ChapterEntry& e) const
 {
     const QVariant value = selectorValue(e);
     if (e.selectorWrite == SelectorWrite::Label) {
-        writeLabel(e, value);
+        writeLabel(target, e, value);
         return;
     }
     // An empty selector, or a value that is no number, leaves its cell.
@@ -379,13 +399,13 @@ void ChapterFrame::writeSelector(const ChapterEntry& e)
     if (e.selectorWrite == SelectorWrite::Hundredth)
         *number /= 100;
     try {
-        DM->XLSCalculator.sheet(0).setNumber(e.cell, *number);
+        target.firstSheet().setNumber(e.cell, *number);
     } catch (const std::exception&) {
         // A cell that cannot be set is skipped like a value that cannot be read.
     }
 }
 
-void ChapterFrame::writeLabel(const ChapterEntry& e, const QVariant& value)
+void ChapterFrame::writeLabel(ChapterCells& target, const ChapterEntry& e, const QVariant& value) const
 {
     QString label = e.labels.value(0);
     if (db::isNumber(value) || value.typeId() == QMetaType::QString) {
@@ -394,13 +414,15 @@ void ChapterFrame::writeLabel(const ChapterEntry& e, const QVariant& value)
         if (position >= 0 && position < e.labels.size())
             label = e.labels.at(position);
     }
-    DM->XLSCalculator.sheet(0).setText(e.cell, label);
+    target.firstSheet().setText(e.cell, label);
 }
 
 void ChapterFrame::selectorChanged(const ChapterEntry& e, QObject* selector)
 {
-    if (e.writesOnChange)
-        writeSelector(e);
+    if (e.writesOnChange) {
+        CalculationCells calculation;
+        writeSelector(calculation, e);
+    }
     ApplySettings(selector);
 }
 

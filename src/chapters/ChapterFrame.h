@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chapters/ChapterCells.h"
 #include "core/ChapterTables.h"
 
 #include <QFrame>
@@ -48,6 +49,11 @@ public:
     // Writes the chapter into the workbook and recalculates; Sender is the
     // control whose event started it.
     void ApplySettings(QObject* Sender);
+
+    // The chapter's entries as the apply writes them, in the same order,
+    // into another target; reads the controls only, changes nothing of the
+    // frame or its row.
+    void WriteEntries(ChapterCells& target) const;
 
     // The layout pass: panel widths from the reference texts, the rows
     // stacked in screen order with their basis lines beside them, the
@@ -116,10 +122,10 @@ private:
     QWidget* buildNumberEdit(const chapters::ChapterEntry& e);
     QLabel* buildBasisLine(int row);
 
-    void writeEntry(const chapters::ChapterEntry& e);
-    void writeFactor(const chapters::ChapterEntry& e);
-    void writeSelector(const chapters::ChapterEntry& e);
-    void writeLabel(const chapters::ChapterEntry& e, const QVariant& value);
+    void writeEntry(ChapterCells& target, const chapters::ChapterEntry& e) const;
+    void writeFactor(ChapterCells& target, const chapters::ChapterEntry& e) const;
+    void writeSelector(ChapterCells& target, const chapters::ChapterEntry& e) const;
+    void writeLabel(ChapterCells& target, const chapters::ChapterEntry& e, const QVariant& value) const;
     QVariant selectorValue(const chapters::ChapterEntry& e) const;
     void postPendingQuantity();
     void selectorChanged(const chapters::ChapterEntry& e, QObject* selector);

@@ -244,6 +244,11 @@ void InstallProjectView(ProjectView* installed)
     installedView() = installed;
 }
 
+ProjectView& InstalledProjectView()
+{
+    return view();
+}
+
 void PostByMoving(db::Connection& connection)
 {
     for (db::Query* query : connection.queries()) {

@@ -51,6 +51,9 @@ public:
 
 // Installs the view (not owned; null puts the silent default back).
 void InstallProjectView(ProjectView* view);
+// The installed view, or the silent default (for the documents, which show
+// their progress and read the switches through it too).
+ProjectView& InstalledProjectView();
 
 // The file dialogs' filter.
 inline const QString kProjectFilter = QStringLiteral("Проекты KERBO (*.kbp)");

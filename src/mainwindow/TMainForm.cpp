@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "mainwindow/ParticularsPanel.h"
+#include "mainwindow/ReportButton.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/RecalcTabs.h"
@@ -220,6 +221,8 @@ void TMainForm::installInCore()
     });
     projectView_ = std::make_unique<MainFormProjectView>(*this);
     InstallProjectView(projectView_.get());
+    // The template keys ask whether the estimate has a customer by this field's text.
+    documents::InstallCustomerFieldText([this] { return CONF_CLIENT->text(); });
     if (DM) {
         connect(DM, &TDM::ProjectRecordOpened, this, &TMainForm::UpdateContractCoefficientLook);
         connect(DM, &TDM::EstimateTotalChanged, this, &TMainForm::ShowTotal);
@@ -257,6 +260,7 @@ void TMainForm::buildChapterArea(QWidget* parent)
     report->addWidget(BTN_EditMode);
     report->addWidget(BTN_SAVE_DEF);
     report->addStretch(1);
+    BuildReportButton(*this, report);
     index->addWidget(ReportPanel, 0, Qt::AlignBottom);
 }
 
@@ -366,6 +370,9 @@ void TMainForm::connectCommands()
     connect(Blink, &QTimer::timeout, this, [this] { BlinkTimer(); });
     connect(BTN_SAVE_DEF, &QPushButton::clicked, this, [this] { BTN_SAVE_DEFClick(); });
     connect(ChMenu, &QAction::triggered, this, [this] { ChMenuClick(); });
+    connect(BTN_Report, &QPushButton::clicked, this, [this] { BTN_ReportClick(); });
+    for (QAction* item : {N5, N9})
+        connect(item, &QAction::triggered, this, [this, item] { N5Click(item); });
 }
 
 void TMainForm::bringForward()

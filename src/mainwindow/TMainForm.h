@@ -114,6 +114,22 @@ public:
     bool FormCloseQuery();
     void FormClose();
 
+    // The estimate report ("Смета") and the popup of the document buttons:
+    // its items N5 (the templates folder, for "Документы") and N9 (the
+    // estimate template behind the editor password, for "Смета"), both
+    // "Редактор", one shown at a time by the button it opens on.
+    QPushButton* BTN_Report = nullptr;
+    QMenu* UniPopUp = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N9 = nullptr;
+    void BTN_ReportClick();
+    void UniPopUpPopup(QWidget* component);
+    void N5Click(QAction* Sender);
+    // Opens UniPopUp on a document button.
+    void PopupUni(QWidget* component, const QPoint& globalPos);
+    // Gives a document button the popup (the "Документы" button uses it too).
+    void OfferUniPopUp(QWidget* button);
+
     // Commands of the "&Смета" menu and the toolbar.
     void N8Click();
     void N1Click();

@@ -56,7 +56,8 @@ private:
             {QStringLiteral("sheet"), &Parser::onSheet},       {QStringLiteral("column"), &Parser::onColumn},
             {QStringLiteral("block"), &Parser::onBlock},       {QStringLiteral("prices"), &Parser::onPrices},
             {QStringLiteral("range"), &Parser::onRange},       {QStringLiteral("lookup"), &Parser::onLookup},
-            {QStringLiteral("item"), &Parser::onItem},
+            {QStringLiteral("item"), &Parser::onItem},         {QStringLiteral("style"), &Parser::onStyle},
+            {QStringLiteral("print"), &Parser::onPrint},
         };
         const auto it = directives.find(line.fields.front());
         if (it != directives.end()) {
@@ -146,19 +147,66 @@ private:
                 throw DescriptionError(line.where, QStringLiteral("a second sheet named ") + line.fields[1]);
         if (line.fields[1].isEmpty())
             throw DescriptionError(line.where, QStringLiteral("a sheet needs a name"));
-        wb_.sheets.push_back({line.fields[1], {}, {}});
+        wb_.sheets.push_back({line.fields[1], {}, {}, {}, {}});
         taken_.emplace_back();
     }
 
     void onColumn(const DescriptionLine& line)
     {
-        expectFields(line, 3);
+        expectFields(line, line.fields.size() > 3 ? 4 : 3);
         const int sheet = currentSheet(line.where);
         const CellPosition position = anchor(line.fields[1] + QStringLiteral("1"), line.where);
         const double width = number(line.fields[2], line.where);
         if (width <= 0 || width > 255)
             throw DescriptionError(line.where, QStringLiteral("a column width lies between 0 and 255"));
-        wb_.sheets[size_t(sheet)].columns.push_back({position.column, width});
+        bool hidden = false;
+        if (line.fields.size() > 3) {
+            if (line.fields[3] != QLatin1String("hidden"))
+                throw DescriptionError(line.where, QStringLiteral("a column is only hidden: ") + line.fields[3]);
+            hidden = true;
+        }
+        wb_.sheets[size_t(sheet)].columns.push_back({position.column, width, hidden});
+    }
+
+    void onStyle(const DescriptionLine& line)
+    {
+        expectFields(line, 3);
+        const int sheet = currentSheet(line.where);
+        const QStringList corners = line.fields[1].split(u':');
+        const CellPosition first = anchor(corners.front(), line.where);
+        const CellPosition last = anchor(corners.back(), line.where);
+        static const QStringList known = {QStringLiteral("bold"), QStringLiteral("title"), QStringLiteral("wrap"),
+                                          QStringLiteral("money")};
+        const QStringList looks = line.fields[2].split(u' ', Qt::SkipEmptyParts);
+        for (const QString& look : looks)
+            if (!known.contains(look))
+                throw DescriptionError(line.where, QStringLiteral("unknown style: ") + look);
+        wb_.sheets[size_t(sheet)].styles.push_back({first.row, last.row, first.column, last.column, looks});
+    }
+
+    void onPrint(const DescriptionLine& line)
+    {
+        if (line.fields.size() < 2)
+            expectFields(line, 2);
+        PrintSetup& print = wb_.sheets[size_t(currentSheet(line.where))].print;
+        const QString& what = line.fields[1];
+        if (what == QLatin1String("a4-fit-width")) {
+            expectFields(line, 2);
+            print.a4FitWidth = true;
+        } else if (what == QLatin1String("margins")) {
+            expectFields(line, 6);
+            print.margins.clear();
+            for (int i = 2; i < 6; ++i)
+                print.margins.push_back(number(line.fields[i], line.where));
+        } else if (what == QLatin1String("title-row")) {
+            expectFields(line, 3);
+            print.titleRow = int(number(line.fields[2], line.where)) - 1;
+        } else if (what == QLatin1String("header") || what == QLatin1String("footer")) {
+            expectFields(line, 3);
+            (what == QLatin1String("header") ? print.header : print.footer) = line.fields[2];
+        } else {
+            throw DescriptionError(line.where, QStringLiteral("unknown print setting: ") + what);
+        }
     }
 
     void onBlock(const DescriptionLine& line)

@@ -12,7 +12,12 @@ namespace mkworkbook {
 //   workbook | <title>
 //   option   | absent-rows | on/off      estimate mode (see below)
 //   sheet    | <name>                    the following lines fill this sheet
-//   column   | <letter> | <width in characters>
+//   column   | <letter> | <width in characters> [| hidden]
+//   style    | <A1>:<A1> | <looks>          bold, title, wrap, money (blank-separated)
+//   print    | a4-fit-width                A4 portrait, one page wide
+//   print    | margins | <left> | <right> | <top> | <bottom>   in cm
+//   print    | title-row | <row>           repeated on every page
+//   print    | header | <text>, print | footer | <text>        with Excel's codes (&P, &N)
 //   include  | <file>                    relative to the including file
 //   block    | <chapter> | <first row> | <last row>
 //   prices   | <id> | <anchor cell> | <title> | <what X is> | <unit of b>

@@ -8,7 +8,9 @@ const QStringList& allowedFunctions()
         QStringLiteral("SUM"),     QStringLiteral("PRODUCT"), QStringLiteral("MIN"),     QStringLiteral("MAX"),
         QStringLiteral("IF"),      QStringLiteral("AND"),     QStringLiteral("OR"),      QStringLiteral("ROUND"),
         QStringLiteral("VLOOKUP"), QStringLiteral("INDEX"),   QStringLiteral("MATCH"),   QStringLiteral("LOOKUP"),
-        QStringLiteral("CHOOSE"),  QStringLiteral("ISBLANK"), QStringLiteral("ISNUMBER")};
+        QStringLiteral("CHOOSE"),  QStringLiteral("ISBLANK"), QStringLiteral("ISNUMBER"), QStringLiteral("ISERROR"),
+        // Reading a number typed as text whatever the decimal separator.
+        QStringLiteral("VALUE"),   QStringLiteral("SUBSTITUTE"), QStringLiteral("MID")};
     return names;
 }
 

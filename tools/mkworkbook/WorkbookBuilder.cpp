@@ -2,6 +2,7 @@
 
 #include "DescriptionError.h"
 
+#include "platform/sheet/formula/Parser.h"
 #include "platform/sheet/model/SheetError.h"
 #include "platform/sheet/model/Workbook.h"
 
@@ -38,8 +39,35 @@ void putColumns(sheet::Sheet& sheet, const std::vector<ColumnSource>& columns)
         info.lastCol = column.column;
         // Widths are kept in 1/256 of a character.
         info.width = static_cast<std::uint16_t>(std::lround(column.width * 256));
+        info.hidden = column.hidden;
         sheet.columns().push_back(info);
     }
+}
+
+void putMoneyFormats(sheet::Sheet& sheet, const std::vector<StyleRange>& styles)
+{
+    for (const StyleRange& range : styles) {
+        if (!range.looks.contains(QStringLiteral("money")))
+            continue;
+        for (int row = range.firstRow; row <= range.lastRow; ++row)
+            for (int col = range.firstColumn; col <= range.lastColumn; ++col)
+                if (sheet.cell(col, row))
+                    sheet.setNumberFormat({col, row}, QStringLiteral("#,##0.00"));
+    }
+}
+
+// The row repeated on every printed page: Excel's built-in name Print_Titles
+// (code 7), local to the sheet.
+void putTitleRow(sheet::Workbook& workbook, int sheetIndex, int row)
+{
+    const QString name = workbook.sheet(sheetIndex).name();
+    const QString area = QStringLiteral("'%1'!$A$%2:$IV$%2").arg(name).arg(row + 1);
+    sheet::DefinedName titles;
+    titles.name = QString(QChar(7));
+    titles.formula = sheet::formula::parseFormula(area);
+    titles.scopeSheet = sheetIndex;
+    titles.builtIn = true;
+    workbook.setName(std::move(titles));
 }
 
 } // namespace
@@ -57,6 +85,9 @@ void buildWorkbook(const WorkbookSource& source, sheet::Workbook& workbook)
                 throw DescriptionError(cell.where, QString::fromUtf8(e.what()));
             }
         }
+        putMoneyFormats(sheet, described.styles);
+        if (described.print.titleRow >= 0)
+            putTitleRow(workbook, workbook.sheetCount() - 1, described.print.titleRow);
     }
     workbook.recalculate();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -80,12 +81,34 @@ struct ChapterBlock {
 struct ColumnSource {
     int column = 0;
     double width = 0; // in characters
+    bool hidden = false;
+};
+
+// How the cells of a range look: "bold", "title" (bold, larger), "wrap"
+// (wrapped, top aligned), "money" (#,##0.00). Applies to the cells given.
+struct StyleRange {
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+    QStringList looks;
+};
+
+// The sheet on paper.
+struct PrintSetup {
+    bool a4FitWidth = false;     // A4 portrait, one page wide
+    std::vector<double> margins; // left, right, top, bottom in cm; empty: the default
+    int titleRow = -1;           // 0-based row repeated on every page; -1: none
+    QString header;              // Excel header and footer codes ("&P", "&N")
+    QString footer;
 };
 
 struct SheetSource {
     QString name;
     std::vector<ColumnSource> columns;
     std::vector<CellSource> cells; // in description order, tables after the cells
+    std::vector<StyleRange> styles;
+    PrintSetup print;
 };
 
 struct WorkbookSource {

@@ -7,6 +7,7 @@
 
 #include "DescriptionError.h"
 #include "DescriptionParser.h"
+#include "SheetLooks.h"
 #include "WorkbookBuilder.h"
 
 #include "platform/sheet/biff/BiffError.h"
@@ -30,10 +31,7 @@ int main(int argc, char* argv[])
         const mkworkbook::WorkbookSource source = mkworkbook::parseWorkbookDescription(args[1]);
         sheet::Workbook workbook;
         mkworkbook::buildWorkbook(source, workbook);
-        sheet::biff::XlsFile file;
-        file.save(workbook, args[2], args.value(3));
-        for (const QString& warning : file.warnings())
-            err << "mkworkbook: " << args[2] << ": " << warning << '\n';
+        mkworkbook::writeWorkbook(source, workbook, args[2], args.value(3));
         return 0;
     } catch (const mkworkbook::DescriptionError& e) {
         err << "mkworkbook: " << QString::fromStdString(e.what()) << '\n';

@@ -92,6 +92,25 @@ TEST(DescriptionParser, MarksAbsentRowsForTheEstimate)
     EXPECT_EQ(wb.cell(0, QStringLiteral("B6")), nullptr); // past the block
 }
 
+TEST(DescriptionParser, ReadsLooksAndPrintSettings)
+{
+    TempDir dir;
+    const WorkbookSource wb = parseText(dir, QStringLiteral(
+        "sheet | S\ncolumn | H | 10 | hidden\nstyle | A12:G12 | bold wrap\nprint | a4-fit-width\n"
+        "print | margins | 2 | 1 | 1.5 | 1.5\nprint | title-row | 12\nprint | footer | &CСтраница &P из &N\n"));
+    const SheetSource& sheet = wb.sheets.at(0);
+    ASSERT_EQ(sheet.columns.size(), 1u);
+    EXPECT_TRUE(sheet.columns[0].hidden);
+    ASSERT_EQ(sheet.styles.size(), 1u);
+    EXPECT_EQ(sheet.styles[0].firstRow, 11);
+    EXPECT_EQ(sheet.styles[0].lastColumn, 6);
+    EXPECT_EQ(sheet.styles[0].looks, (QStringList{QStringLiteral("bold"), QStringLiteral("wrap")}));
+    EXPECT_TRUE(sheet.print.a4FitWidth);
+    EXPECT_EQ(sheet.print.margins, (std::vector<double>{2, 1, 1.5, 1.5}));
+    EXPECT_EQ(sheet.print.titleRow, 11);
+    EXPECT_EQ(sheet.print.footer, QStringLiteral("&CСтраница &P из &N"));
+}
+
 TEST(DescriptionParser, ReportsTheFirstFaultWithItsLine)
 {
     const struct {
@@ -128,6 +147,10 @@ TEST(DescriptionParser, ReportsTheFirstFaultWithItsLine)
         {"sheet | S\ninclude | book.wbk", "book.wbk: included again from within itself"},
         {"workbook | a | b", "workbook takes 1 fields, not 2"},
         {"option | colours | on", "unknown option: colours"},
+        {"sheet | S\nstyle | A1:B2 | italic", "unknown style: italic"},
+        {"sheet | S\nprint | landscape", "unknown print setting: landscape"},
+        {"sheet | S\nprint | margins | 1 | 2", "print takes 5 fields, not 3"},
+        {"sheet | S\ncolumn | A | 10 | narrow", "a column is only hidden: narrow"},
         {"workbook | x", "the description has no sheet"},
     };
     for (const auto& c : cases) {

@@ -51,7 +51,7 @@ void XlsFile::loadWith(ReadBook read, Workbook& workbook) {
     diagnostics_ = Diagnostics();
     try {
         source_ = read(diagnostics_);
-        bookOf_ = ModelReader::read(source_, workbook, diagnostics_);
+        bookOf_ = ModelReader::read(source_, workbook, diagnostics_, &readFormulas_);
     } catch (...) {
         clear();
         workbook.clear();
@@ -62,11 +62,12 @@ void XlsFile::loadWith(ReadBook read, Workbook& workbook) {
 void XlsFile::clear() {
     source_ = BiffBook();
     bookOf_.clear();
+    readFormulas_.clear();
 }
 
 BiffBook XlsFile::bookFor(const Workbook& workbook) const {
     diagnostics_ = Diagnostics();
-    BiffBook book = ModelWriter::write(workbook, source_, bookOf_);
+    BiffBook book = ModelWriter::write(workbook, source_, bookOf_, &readFormulas_);
     book.container.remove(kEncryptedSummary);
     if (!keepMacros_) {
         book.container.remove(kMacroStorage);

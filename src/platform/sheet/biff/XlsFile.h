@@ -2,6 +2,7 @@
 
 #include "platform/sheet/biff/Diagnostics.h"
 #include "platform/sheet/biff/book/BiffBook.h"
+#include "platform/sheet/biff/convert/ModelReader.h"
 #include "platform/sheet/model/Workbook.h"
 
 #include <QByteArray>
@@ -64,6 +65,7 @@ private:
 
     BiffBook source_;
     std::vector<int> bookOf_;
+    ReadFormulas readFormulas_;
     bool keepMacros_ = true;
     mutable Diagnostics diagnostics_;
 };

@@ -41,9 +41,17 @@ std::span<const FunctionSpec> functionCatalogue()
     return catalogue().specs;
 }
 
+int findFunction(const QString& name)
+{
+    const auto& byName = catalogue().byName;
+    // Names from files and the parser come in upper case already.
+    const auto it = byName.constFind(name);
+    return it != byName.cend() ? *it : byName.value(name.toUpper(), -1);
+}
+
 int findFunction(QStringView name)
 {
-    return catalogue().byName.value(name.toString().toUpper(), -1);
+    return findFunction(name.toString());
 }
 
 char parameterClass(const FunctionSpec& spec, int index)

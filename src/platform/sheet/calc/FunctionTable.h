@@ -34,6 +34,7 @@ struct FunctionSpec {
 std::span<const FunctionSpec> functionCatalogue();
 // Index into the catalogue of a name (any case); -1 when unknown.
 int findFunction(QStringView name);
+int findFunction(const QString& name);
 // The class of argument `index` of a function.
 char parameterClass(const FunctionSpec& spec, int index);
 

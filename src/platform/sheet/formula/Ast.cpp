@@ -139,6 +139,7 @@ Node Node::makeBinary(BinaryOp op, Node left, Node right)
     Node n;
     n.kind = NodeKind::Binary;
     n.binary = op;
+    n.children.reserve(2);
     n.children.push_back(std::move(left));
     n.children.push_back(std::move(right));
     return n;

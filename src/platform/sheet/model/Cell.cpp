@@ -20,6 +20,11 @@ const formula::Node* Cell::formula() const
     return formula_ ? &formula_->tree() : nullptr;
 }
 
+std::uint64_t Cell::formulaSerial() const
+{
+    return formula_ ? formula_->serial() : 0;
+}
+
 QString Cell::formulaText(formula::Notation notation) const
 {
     if (!formula_)

@@ -34,6 +34,9 @@ public:
     bool hasFormula() const { return formula_ != nullptr; }
     // The formula's tree; nullptr for a constant.
     const formula::Node* formula() const;
+    // A number that tells this formula from every other set in the process
+    // (0 for a constant): the same number means the formula was not set anew.
+    std::uint64_t formulaSerial() const;
     // "=SUM(A1:A3)"; empty for a constant.
     QString formulaText(formula::Notation notation = formula::Notation::Invariant) const;
     // The style index (see StyleTable).

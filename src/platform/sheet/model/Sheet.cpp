@@ -99,6 +99,9 @@ Cell& Sheet::ensureCell(int col, int row)
     }
     std::vector<Cell>& cells = rows_[row];
     if (col >= static_cast<int>(cells.size())) {
+        // Rows fill left to right: room for a few more cells at once.
+        if (static_cast<std::size_t>(col) >= cells.capacity())
+            cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(), std::size_t(8)}));
         cells.resize(col + 1);
         workbook_->cellsMoved();
     }
@@ -370,8 +373,13 @@ void Sheet::setRowInfo(int row, const RowInfo& info)
 {
     if (row < 0 || row >= kMaxRows)
         return;
-    if (info.isDefault())
+    if (info.isDefault()) {
         rowInfos_.erase(row);
+        return;
+    }
+    // Rows mostly come in order: a new last row goes in at the end.
+    if (rowInfos_.empty() || rowInfos_.rbegin()->first < row)
+        rowInfos_.emplace_hint(rowInfos_.end(), row, info);
     else
         rowInfos_[row] = info;
 }

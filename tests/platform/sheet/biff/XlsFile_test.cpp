@@ -269,6 +269,8 @@ TEST(XlsFile, ViewSettingsRoundTrip) {
     moved.selection = {moved.currentRange};
     moved.firstVisibleRow = 12;
     moved.firstVisibleCol = 1;
+    moved.paneFirstVisibleRow = 12;
+    moved.paneFirstVisibleCol = 1;
     back.sheet(0).view() = moved;
     Workbook again;
     XlsFile().loadBytes(file.saveBytes(back), {}, again);
@@ -301,4 +303,24 @@ TEST(XlsFile, DefaultExcelPasswordOpensWithoutAsking) {
         XlsFile().loadBytes(bytes, password, back);
         EXPECT_EQ(back.sheet(0).number(0, 0), 3);
     }
+}
+
+// Stored tokens count sheets by position: with a sheet removed, a formula
+// kept from the file still names the sheet it named.
+TEST(XlsFile, FormulasKeepTheirSheetsWhenASheetIsRemoved) {
+    Workbook wb;
+    wb.addSheet(QStringLiteral("First")).setNumber(0, 0, 1);
+    wb.addSheet(QStringLiteral("Second")).setNumber(0, 0, 21);
+    Sheet& third = wb.addSheet(QStringLiteral("Third"));
+    third.setFormula({0, 0}, formula::parseFormula(QStringLiteral("Second!A1*2")), Value::fromNumber(42));
+    Workbook loaded;
+    XlsFile file;
+    file.loadBytes(XlsFile().saveBytes(wb), {}, loaded);
+    loaded.removeSheet(0);
+    Workbook back;
+    XlsFile().loadBytes(file.saveBytes(loaded), {}, back);
+    ASSERT_EQ(back.sheetCount(), 2);
+    EXPECT_EQ(back.sheet(1).cell(0, 0)->formulaText(), QStringLiteral("=Second!A1*2"));
+    back.recalculate();
+    EXPECT_EQ(back.sheet(1).number(0, 0), 42);
 }

@@ -32,6 +32,20 @@ public:
     QList<ArrayRecord> arrays;        // array formulas, written after their first cell
     QList<StreamRecord> tables;       // TABLE records, written after their first cell, whose CellKey `offset` holds
 
+    // The sheet with its records and rows but no cells (nor the array and
+    // table records that go with them), for cells written anew.
+    BiffSheet withoutCells() const {
+        BiffSheet s;
+        s.name = name;
+        s.visibility = visibility;
+        s.kind = kind;
+        s.hasCellTable = hasCellTable;
+        s.before = before;
+        s.after = after;
+        s.rows = rows;
+        return s;
+    }
+
     // The first record of a type in `before` or `after`, parsed.
     template <typename T>
     std::optional<T> find() const {

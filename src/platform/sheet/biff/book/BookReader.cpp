@@ -110,7 +110,9 @@ BiffBook BookReader::readStream(const QByteArray& workbookStream, const QString&
         const BoundSheetRecord entry = BoundSheetRecord::read(r);
         if (entry.position >= uint32_t(stream.size()))
             throw BiffError::damaged(QStringLiteral("sheet \"%1\" lies outside the workbook stream").arg(entry.name));
-        book.sheets.push_back(SheetReader::read(entry, reader.substream(entry.position), book.strings, diagnostics));
+        // The sheet keeps copies of the records it keeps; `stream` outlives the call.
+        book.sheets.push_back(SheetReader::read(entry, reader.substream(entry.position, RecordReader::Data::Borrowed),
+                                                book.strings, diagnostics));
     }
     return book;
 }

@@ -50,7 +50,7 @@ public:
             BiffCell c;
             c.type = b.value.isError ? BiffCell::Type::Error : BiffCell::Type::Bool;
             c.code = b.value.value;
-            put(b.cell.row, b.cell.col, b.cell.xf, c);
+            put(b.cell.row, b.cell.col, b.cell.xf, std::move(c));
             return;
         }
         case LabelSstRecord::kSid: {
@@ -60,7 +60,7 @@ public:
             BiffCell c;
             c.type = BiffCell::Type::Text;
             c.text = strings_.at(l.value.index);
-            put(l.cell.row, l.cell.col, l.cell.xf, c);
+            put(l.cell.row, l.cell.col, l.cell.xf, std::move(c));
             return;
         }
         case LabelRecord::kSid:
@@ -68,7 +68,7 @@ public:
             const auto l = LabelRecord::read(r);
             BiffCell c = BiffCell::makeText(l.text);
             c.text.runs = l.runs;
-            put(l.cell.row, l.cell.col, l.cell.xf, c);
+            put(l.cell.row, l.cell.col, l.cell.xf, std::move(c));
             return;
         }
         case MulRkRecord::kSid: {
@@ -89,7 +89,7 @@ public:
             c.formula = f.formula;
             c.result = f.result;
             c.formulaFlags = f.flags;
-            put(f.cell.row, f.cell.col, f.cell.xf, c);
+            put(f.cell.row, f.cell.col, f.cell.xf, std::move(c));
             pendingString_ = f.result.kind == FormulaResult::Text ? sheet_.cell(f.cell.row, f.cell.col) : nullptr;
             lastFormula_ = cellKey(f.cell.row, f.cell.col);
             return;
@@ -102,6 +102,7 @@ public:
         case ArrayRecord::kSid: sheet_.arrays.append(ArrayRecord::read(r)); return;
         case cellsid::kTable: {
             StreamRecord t = r;
+            t.data.detach();
             t.offset = lastFormula_;  // the anchor cell, for the writer
             sheet_.tables.append(t);
             return;
@@ -134,7 +135,14 @@ private:
     void put(int row, int col, uint16_t xf, BiffCell c) {
         if (col > kMaxCol) throw BiffError::damaged(QStringLiteral("a cell lies beyond the last column"));
         c.xf = xf;
-        sheet_.cells[cellKey(row, col)] = std::move(c);
+        const CellKey key = cellKey(row, col);
+        auto& cells = sheet_.cells;
+        // Cells come in key order but for stray ones: append at the end then.
+        const auto at = cells.empty() || cells.rbegin()->first < key ? cells.end() : cells.lower_bound(key);
+        if (at != cells.end() && at->first == key)
+            at->second = std::move(c);
+        else
+            cells.emplace_hint(at, key, std::move(c));
     }
 
     // The shared formula a cell's single PtgExp token points at.
@@ -190,6 +198,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> r
         throw BiffError::damaged(QStringLiteral("sheet \"%1\" has another BIFF version").arg(entry.name));
     sheet.hasCellTable = bof.type == BofRecord::Worksheet;
     if (!sheet.hasCellTable) {
+        for (StreamRecord& r : records) r.data.detach();
         sheet.before = std::move(records);
         return sheet;
     }
@@ -205,6 +214,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> r
             if (phase == Before) phase = Table;
         } else {
             if (phase == Table) phase = After;
+            r.data.detach();
             (phase == Before ? sheet.before : sheet.after).append(std::move(r));
         }
         if (id == sid::kEof) --depth;

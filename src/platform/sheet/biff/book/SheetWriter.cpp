@@ -7,7 +7,8 @@
 #include "platform/sheet/biff/record/IndexRecord.h"
 #include "platform/sheet/biff/record/StringRecord.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 namespace sheet::biff {
 namespace {
@@ -32,9 +33,15 @@ void SheetWriter::write(RecordWriter& out) {
         return;
     }
     // Rows in use, in blocks of 32.
-    std::set<int> used;
-    for (const auto& [row, rec] : sheet_.rows) used.insert(row);
-    for (const auto& [key, cell] : sheet_.cells) used.insert(keyRow(key));
+    // Both come in ascending order: merged, without repeats.
+    std::vector<int> used;
+    used.reserve(sheet_.rows.size() + sheet_.cells.size());
+    for (const auto& [row, rec] : sheet_.rows) used.push_back(row);
+    const auto rowsEnd = used.size();
+    for (const auto& [key, cell] : sheet_.cells)
+        if (used.size() == rowsEnd || used.back() != keyRow(key)) used.push_back(keyRow(key));
+    std::inplace_merge(used.begin(), used.begin() + qsizetype(rowsEnd), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
     for (int row : used) {
         if (blocks_.empty() || blocks_.back().rows.size() == kRowsPerBlock) blocks_.push_back({});
         blocks_.back().rows.push_back(row);

@@ -17,6 +17,9 @@ struct FormulaContext {
     QStringList definedNames;
     // NameX tokens: the names of a SUPBOOK, reached through an EXTERNSHEET entry.
     std::function<QString(uint16_t sheetRef, int index)> externalName;
+    // Names of future functions ("_xlfn.IFERROR") that new formulas call and
+    // that were appended to definedNames: the writer adds their NAME records.
+    QStringList addedFunctionNames = {};
 };
 
 } // namespace sheet::biff

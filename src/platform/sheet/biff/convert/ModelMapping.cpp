@@ -93,6 +93,9 @@ ViewSettings viewOf(const BiffSheet& sheet) {
         v.firstVisibleCol = window->leftCol;
         v.frozen = window->flags & Window2Record::kFrozen;
     }
+    // Without a split the sheet's window is its only pane.
+    v.paneFirstVisibleRow = v.firstVisibleRow;
+    v.paneFirstVisibleCol = v.firstVisibleCol;
     uint8_t activePane = kTopLeftPane;
     if (const auto pane = sheet.find<PaneRecord>()) {
         v.splitCol = pane->x;

@@ -5,6 +5,7 @@
 #include "platform/sheet/biff/convert/ModelMapping.h"
 #include "platform/sheet/biff/convert/TreeFromTokens.h"
 #include "platform/sheet/biff/ptg/FormulaTokens.h"
+#include "platform/sheet/biff/ptg/FunctionCatalogue.h"
 #include "platform/sheet/biff/record/ColInfoRecord.h"
 #include "platform/sheet/biff/record/FormatRecord.h"
 #include "platform/sheet/biff/record/XfRecord.h"
@@ -30,7 +31,8 @@ class CellReader {
 public:
     CellReader(FormulaContext& context, Diagnostics& diagnostics) : context_(context), diagnostics_(diagnostics) {}
 
-    void read(const BiffSheet& from, Sheet& to) {
+    void read(const BiffSheet& from, Sheet& to, std::unordered_map<uint32_t, std::uint64_t>* formulas) {
+        formulas_ = formulas;
         for (const auto& [key, c] : from.cells) {
             const CellAddress at{keyCol(key), keyRow(key)};
             switch (c.type) {
@@ -52,6 +54,7 @@ private:
         const Value cached = valueOf(c.result, c.resultText);
         try {
             to.setFormula(at, treeFromTokens(decodeFormula(c.formula), context_, at.row, at.col), cached);
+            if (formulas_) formulas_->emplace(cellKey(at.row, at.col), to.cell(at)->formulaSerial());
         } catch (const BiffError& e) {
             if (e.kind() != BiffError::Kind::Unsupported)
                 diagnostics_.warn(QStringLiteral("The formula in %1 of sheet \"%2\" is kept as its value: %3")
@@ -66,6 +69,7 @@ private:
 
     FormulaContext& context_;
     Diagnostics& diagnostics_;
+    std::unordered_map<uint32_t, std::uint64_t>* formulas_ = nullptr;
 };
 
 void readLayout(const BiffSheet& from, Sheet& to) {
@@ -82,6 +86,7 @@ void readNames(const BookNames& names, FormulaContext& context, const std::vecto
                Diagnostics& diagnostics) {
     for (const NameRecord& n : names.names()) {
         if (n.formula.tokens.isEmpty()) continue;
+        if (!FunctionCatalogue::futureCall(n.displayName()).isEmpty()) continue;  // the callee of future-function calls
         DefinedName d;
         d.name = n.displayName();
         d.hidden = n.flags & NameRecord::kHidden;
@@ -99,7 +104,8 @@ void readNames(const BookNames& names, FormulaContext& context, const std::vecto
 
 } // namespace
 
-std::vector<int> ModelReader::read(const BiffBook& book, Workbook& workbook, Diagnostics& diagnostics) {
+std::vector<int> ModelReader::read(const BiffBook& book, Workbook& workbook, Diagnostics& diagnostics, ReadFormulas* formulas) {
+    if (formulas) formulas->assign(book.sheets.size(), {});
     workbook.clear();
     readStyles(book, workbook.styles());
     workbook.setOptions(optionsOf(book));
@@ -128,7 +134,7 @@ std::vector<int> ModelReader::read(const BiffBook& book, Workbook& workbook, Dia
     for (size_t m = 0; m < bookOf.size(); ++m) {
         const BiffSheet& from = book.sheets[size_t(bookOf[m])];
         Sheet& to = workbook.sheet(int(m));
-        cells.read(from, to);
+        cells.read(from, to, formulas ? &(*formulas)[size_t(bookOf[m])] : nullptr);
         readLayout(from, to);
     }
     return bookOf;

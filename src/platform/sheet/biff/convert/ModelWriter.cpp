@@ -20,7 +20,8 @@ class CellWriter {
 public:
     explicit CellWriter(FormulaContext& context) : context_(context) {}
 
-    void write(const Sheet& from, const BiffSheet* source, BiffSheet& to) {
+    void write(const Sheet& from, const BiffSheet* source, BiffSheet& to, const std::unordered_map<uint32_t, std::uint64_t>* read) {
+        read_ = read;
         to.cells.clear();
         QList<ArrayRecord> arrays;
         QList<StreamRecord> tables;
@@ -35,7 +36,8 @@ public:
                 for (const StreamRecord& t : source->tables)
                     if (CellKey(t.offset) == cellKey(at.row, at.col)) tables.append(t);
             }
-            to.cells.emplace(cellKey(at.row, at.col), std::move(c));
+            // Cells come row by row, column by column: in key order.
+            to.cells.emplace_hint(to.cells.end(), cellKey(at.row, at.col), std::move(c));
         });
         to.arrays = arrays;
         to.tables = tables;
@@ -48,7 +50,7 @@ private:
         if (cell.hasFormula()) {
             c.type = BiffCell::Type::Formula;
             c.result = resultOf(v, c.resultText);
-            if (old && old->type == BiffCell::Type::Formula && sameFormula(*old, *cell.formula(), at)) {
+            if (old && old->type == BiffCell::Type::Formula && (readUnchanged(cell, at) || sameFormula(*old, *cell.formula(), at))) {
                 c.formula = old->formula;
                 c.formulaFlags = old->formulaFlags;
             } else {
@@ -94,26 +96,30 @@ private:
         return oldTree && *oldTree == tree;
     }
     bool convertible(const BiffCell& old, CellAddress at) { return treeOf(old, at).has_value(); }
+    // The formula the reader made of the stored one, never set anew.
+    bool readUnchanged(const Cell& cell, CellAddress at) const {
+        if (!read_) return false;
+        const auto it = read_->find(cellKey(at.row, at.col));
+        return it != read_->end() && it->second == cell.formulaSerial();
+    }
 
     FormulaContext& context_;
+    const std::unordered_map<uint32_t, std::uint64_t>* read_ = nullptr;
 };
 
 void writeRows(const Sheet& from, BiffSheet& to) {
-    std::map<int, RowRecord> rows;
-    for (const auto& [row, rec] : to.rows) {
-        RowRecord r = rec;
-        const auto it = from.rowInfos().find(row);
-        applyRowInfo(it != from.rowInfos().end() ? it->second : RowInfo{}, r);
-        rows.emplace(row, r);
+    const auto& infos = from.rowInfos();
+    for (auto& [row, rec] : to.rows) {
+        const auto it = infos.find(row);
+        applyRowInfo(it != infos.end() ? it->second : RowInfo{}, rec);
     }
-    for (const auto& [row, info] : from.rowInfos()) {
-        if (rows.count(row)) continue;
+    for (const auto& [row, info] : infos) {
+        if (to.rows.count(row)) continue;
         RowRecord r;
         r.row = uint16_t(row);
         applyRowInfo(info, r);
-        rows.emplace(row, r);
+        to.rows.emplace(row, r);
     }
-    to.rows = std::move(rows);
 }
 
 void writeColumns(const Sheet& from, BiffSheet& to) {
@@ -196,10 +202,32 @@ void writeNames(const Workbook& workbook, const std::vector<int>& bookOf, Formul
     for (const StreamRecord& r : records) book.globals.insert(at++, r);
 }
 
+// Hidden function names for the future functions new formulas call, after
+// the names there are so that those keep their numbers.
+void writeFunctionNames(const QStringList& added, BiffBook& book) {
+    if (added.isEmpty()) return;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < book.globals.size(); ++i)
+        if (book.globals[i].sid == NameRecord::kSid) at = i + 1;
+    for (qsizetype i = 0; i < book.globals.size() && at < 0; ++i)
+        if (book.globals[i].sid == 0x00FC || book.globals[i].sid == 0x00EB || book.globals[i].sid == sid::kEof) at = i;
+    for (const QString& name : added) {
+        NameRecord n;
+        n.flags = NameRecord::kHidden | NameRecord::kFunction | NameRecord::kCommand;
+        n.name = name;
+        n.formula.tokens = QByteArray("\x1C\x1D", 2);  // #NAME?, as Excel leaves it
+        book.globals.insert(at++, StreamRecord{NameRecord::kSid, n.serialize(), {}, 0});
+    }
+}
+
 } // namespace
 
-BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOfIn) {
-    BiffBook book = source;
+BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOfIn,
+                            const ReadFormulas* formulas) {
+    BiffBook book;
+    book.container = source.container;
+    book.globals = source.globals;
+    book.strings = source.strings;
     if (!book.hasGlobals()) book.globals = NewWorkbook::globalsFor(BiffBook{}).globals;
 
     // Sheets: the source's in their places, the workbook's new ones at the end.
@@ -212,7 +240,7 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         if (bookOf[size_t(m)] >= 0 && size_t(bookOf[size_t(m)]) < source.sheets.size()) used[size_t(bookOf[size_t(m)])] = true;
     for (size_t i = 0; i < source.sheets.size(); ++i)
         if (used[i] || !source.sheets[i].hasCellTable) {
-            sheets.push_back(source.sheets[i]);
+            sheets.push_back(used[i] ? source.sheets[i].withoutCells() : source.sheets[i]);
             sourceOfNew.push_back(int(i));
         }
     for (int m = 0; m < workbook.sheetCount(); ++m) {
@@ -228,6 +256,11 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         b = int(sheets.size() - 1);
     }
     book.sheets = std::move(sheets);
+    // Stored tokens count sheets by position: with a sheet of the source
+    // dropped they may point elsewhere, and each formula is compared anew.
+    bool sheetsInPlace = true;
+    for (size_t i = 0; i < source.sheets.size(); ++i)
+        if (source.sheets[i].hasCellTable && !used[i]) sheetsInPlace = false;
 
     const BookNames names(book);
     SheetRefTable refs(book);
@@ -245,12 +278,14 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         const Sheet& from = workbook.sheet(m);
         BiffSheet& to = book.sheets[size_t(bookOf[size_t(m)])];
         const int src = sourceOfNew[size_t(bookOf[size_t(m)])];
-        cells.write(from, src >= 0 ? &source.sheets[size_t(src)] : nullptr, to);
+        const bool known = formulas && sheetsInPlace && src >= 0 && size_t(src) < formulas->size();
+        cells.write(from, src >= 0 ? &source.sheets[size_t(src)] : nullptr, to, known ? &(*formulas)[size_t(src)] : nullptr);
         to.name = from.name();
         writeRows(from, to);
         writeColumns(from, to);
         applyView(from.view(), to);
     }
+    writeFunctionNames(context.addedFunctionNames, book);
     applyOptions(workbook.options(), book);
     writeStyles(workbook.styles(), book);
     refs.store(book);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sheet/biff/book/BiffBook.h"
+#include "platform/sheet/biff/convert/ModelReader.h"
 #include "platform/sheet/model/Workbook.h"
 
 #include <vector>
@@ -17,7 +18,9 @@ namespace sheet::biff {
 class ModelWriter {
 public:
     // `bookOf`: the source sheet index of each workbook sheet, as read.
-    static BiffBook write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOf);
+    // `formulas`: what the reader made of the source's formulas, if known.
+    static BiffBook write(const Workbook& workbook, const BiffBook& source, const std::vector<int>& bookOf,
+                          const ReadFormulas* formulas = nullptr);
 };
 
 } // namespace sheet::biff

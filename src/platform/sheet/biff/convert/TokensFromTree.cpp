@@ -5,6 +5,8 @@
 #include "platform/sheet/biff/ptg/FunctionCatalogue.h"
 #include "platform/sheet/model/CellAddress.h"
 
+#include <cstring>
+
 namespace sheet::biff {
 namespace {
 
@@ -184,7 +186,7 @@ private:
 
     PtgList function(const Node& node, PtgClass want) {
         const FunctionInfo* f = FunctionCatalogue::byName(node.text);
-        if (!f) throw unsupported(QStringLiteral("unknown function %1").arg(node.text));
+        if (!f) return futureFunction(node, want);
         const int argc = int(node.children.size());
         if (argc < f->minArgs || argc > f->maxArgs)
             throw unsupported(QStringLiteral("%1 takes %2 to %3 arguments").arg(node.text).arg(f->minArgs).arg(f->maxArgs));
@@ -218,6 +220,48 @@ private:
         }
         out << call;
         return out;
+    }
+
+    int definedName(const QString& name) const {
+        for (qsizetype k = 0; k < context_.definedNames.size(); ++k)
+            if (context_.definedNames[k].compare(name, Qt::CaseInsensitive) == 0) return int(k + 1);
+        return 0;
+    }
+
+    // A function newer than Excel 97: an add-in call whose first operand is
+    // the hidden name "_xlfn.<function>", as Excel 2007 and later write it.
+    PtgList futureFunction(const Node& node, PtgClass want) {
+        const QString name = FunctionCatalogue::futureName(node.text);
+        const FutureFunctionInfo* f = FunctionCatalogue::futureByName(node.text);
+        int index = definedName(name);
+        if (!index && !f) throw unsupported(QStringLiteral("unknown function %1").arg(node.text));
+        const int argc = int(node.children.size());
+        if (f && (argc < f->minArgs || argc > f->maxArgs))
+            throw unsupported(QStringLiteral("%1 takes %2 to %3 arguments").arg(node.text).arg(f->minArgs).arg(f->maxArgs));
+        if (argc + 1 > 0x7F) throw unsupported(QStringLiteral("%1 has too many arguments").arg(node.text));
+        if (!index) {
+            context_.definedNames << name;
+            context_.addedFunctionNames << name;
+            index = int(context_.definedNames.size());
+        }
+        Ptg callee = Ptg::make(PtgKind::Name, PtgClass::Reference);
+        callee.value = index;
+        PtgList out{callee};
+        for (int i = 0; i < argc; ++i) {
+            PtgClass c = f ? classOf(paramClassOf(f->paramClasses, i)) : PtgClass::Reference;
+            if (want == PtgClass::Array && c == PtgClass::Value) c = PtgClass::Array;
+            out << encode(node.children[size_t(i)], c);
+        }
+        Ptg call = Ptg::make(PtgKind::FuncVar, want == PtgClass::Array ? PtgClass::Array : PtgClass::Value);
+        call.value = FunctionCatalogue::kExternal;
+        call.value2 = argc + 1;
+        out << call;
+        return out;
+    }
+
+    static char paramClassOf(const char* classes, int i) {
+        const int n = int(std::strlen(classes));
+        return n == 0 ? 'V' : classes[std::min(i, n - 1)];
     }
 
     FormulaContext& context_;

@@ -54,6 +54,9 @@ public:
     Builder(const FormulaContext& context, int row, int col) : context_(context), row_(row), col_(col) {}
 
     Node build(const PtgList& tokens) {
+        stack_.reserve(size_t(tokens.size()));
+        depths_.reserve(size_t(tokens.size()));
+        takenDepths_.reserve(size_t(tokens.size()));
         for (const Ptg& p : tokens) {
             taken_ = 0;
             const size_t before = stack_.size();
@@ -128,7 +131,8 @@ private:
             std::vector<Node> args = popArgs(p.value2 & 0x7F);
             if (args.empty() || args.front().kind != formula::NodeKind::Name)
                 throw unsupported(QStringLiteral("an add-in call without its name"));
-            const QString name = args.front().text;
+            const QString future = FunctionCatalogue::futureCall(args.front().text);
+            const QString name = future.isEmpty() ? args.front().text : future;
             args.erase(args.begin());
             stack_.push_back(Node::makeFunction(name, std::move(args)));
             return;

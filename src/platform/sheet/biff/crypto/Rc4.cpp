@@ -5,19 +5,16 @@
 namespace sheet::biff {
 
 Rc4::Rc4(const QByteArray& key) {
-    for (int k = 0; k < 256; ++k) s_[k] = uint8_t(k);
+    for (uint32_t k = 0; k < 256; ++k) s_[k] = k;
+    static const unsigned char kNoKey = 0;  // an empty key counts as one zero byte
+    const auto* bytes = key.isEmpty() ? &kNoKey : reinterpret_cast<const unsigned char*>(key.constData());
+    const qsizetype n = key.isEmpty() ? 1 : key.size();
     uint8_t j = 0;
-    for (int k = 0; k < 256; ++k) {
-        j = uint8_t(j + s_[k] + uint8_t(key[k % key.size()]));
+    for (qsizetype k = 0, at = 0; k < 256; ++k, at = at + 1 == n ? 0 : at + 1) {
+        j = uint8_t(j + s_[k] + bytes[at]);
         std::swap(s_[k], s_[j]);
     }
 }
 
-uint8_t Rc4::next() {
-    i_ = uint8_t(i_ + 1);
-    j_ = uint8_t(j_ + s_[i_]);
-    std::swap(s_[i_], s_[j_]);
-    return s_[uint8_t(s_[i_] + s_[j_])];
-}
 
 } // namespace sheet::biff

@@ -28,23 +28,27 @@ class KeyStream {
 public:
     explicit KeyStream(const EncryptionKey& key) : key_(key) {}
 
+    // XORs the key stream at stream offsets offset.. into `bytes`, a block's
+    // run at a time; the stream restarts with a new key at each block.
     void apply(char* bytes, qsizetype offset, qsizetype n) {
-        for (qsizetype i = 0; i < n; ++i) bytes[i] = char(uint8_t(bytes[i]) ^ at(offset + i));
+        while (n > 0) {
+            const auto block = uint32_t(offset / EncryptionKey::kBlockSize);
+            if (!rc4_ || block != block_ || offset < pos_) {
+                rc4_.emplace(key_.blockKey(block));
+                block_ = block;
+                pos_ = qsizetype(block) * EncryptionKey::kBlockSize;
+            }
+            rc4_->skip(offset - pos_);
+            const qsizetype run = std::min(n, qsizetype(block + 1) * EncryptionKey::kBlockSize - offset);
+            rc4_->apply(bytes, run);
+            pos_ = offset + run;
+            offset += run;
+            bytes += run;
+            n -= run;
+        }
     }
 
 private:
-    uint8_t at(qsizetype offset) {
-        const auto block = uint32_t(offset / EncryptionKey::kBlockSize);
-        if (!rc4_ || block != block_ || offset < pos_) {
-            rc4_.emplace(key_.blockKey(block));
-            block_ = block;
-            pos_ = qsizetype(block) * EncryptionKey::kBlockSize;
-        }
-        rc4_->skip(offset - pos_);
-        pos_ = offset + 1;
-        return rc4_->next();
-    }
-
     const EncryptionKey& key_;
     std::optional<Rc4> rc4_;
     uint32_t block_ = 0;

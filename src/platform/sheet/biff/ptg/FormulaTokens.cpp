@@ -86,6 +86,7 @@ constexpr int kMaxTokens = 65536;
 PtgList decodeFormula(const FormulaBytes& bytes) {
     ByteReader in(bytes.tokens, "formula");
     PtgList out;
+    out.reserve(std::min<qsizetype>(bytes.tokens.size() / 2 + 1, kMaxTokens));  // most formulas: the list grows for the rest
     while (!in.atEnd()) {
         if (out.size() >= kMaxTokens) throw BiffError::damaged(QStringLiteral("a formula has too many tokens"));
         Ptg p;

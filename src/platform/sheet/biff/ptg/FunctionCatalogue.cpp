@@ -249,7 +249,38 @@ const FunctionInfo kFunctions[] = {
     {367, "VARA", 1, 30, 'V', "R", false},
 };
 
+constexpr QLatin1String kFuturePrefix("_xlfn.");
+
+// Those Excel 2007 and later write with the prefix that take plain values or
+// ranges; others read and write back unchanged as they came.
+const FutureFunctionInfo kFutureFunctions[] = {
+    {"IFERROR", 2, 2, "V"},
+    {"IFNA", 2, 2, "V"},
+    {"SUMIFS", 3, 255, "RRV"},
+    {"COUNTIFS", 2, 255, "RV"},
+    {"AVERAGEIF", 2, 3, "RVR"},
+    {"AVERAGEIFS", 3, 255, "RRV"},
+    {"CEILING.MATH", 1, 3, "V"},
+    {"FLOOR.MATH", 1, 3, "V"},
+    {"CEILING.PRECISE", 1, 2, "V"},
+    {"FLOOR.PRECISE", 1, 2, "V"},
+    {"ISO.CEILING", 1, 2, "V"},
+};
+
 } // namespace
+
+QString FunctionCatalogue::futureName(const QString& name) { return kFuturePrefix + name.toUpper(); }
+
+QString FunctionCatalogue::futureCall(const QString& prefixedName) {
+    if (!prefixedName.startsWith(kFuturePrefix, Qt::CaseInsensitive) || prefixedName.size() == kFuturePrefix.size()) return {};
+    return prefixedName.mid(kFuturePrefix.size()).toUpper();
+}
+
+const FutureFunctionInfo* FunctionCatalogue::futureByName(const QString& name) {
+    for (const FutureFunctionInfo& f : kFutureFunctions)
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
 
 char FunctionInfo::paramClass(int i) const {
     const int n = int(std::strlen(paramClasses));

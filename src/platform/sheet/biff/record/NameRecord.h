@@ -12,6 +12,8 @@ class NameRecord : public RecordOf<NameRecord, 0x0018> {
 public:
     static constexpr const char* kName = "NAME";
     static constexpr uint16_t kHidden = 0x0001;
+    static constexpr uint16_t kFunction = 0x0002;
+    static constexpr uint16_t kCommand = 0x0008;
     static constexpr uint16_t kBuiltIn = 0x0020;
 
     uint16_t flags = 0;

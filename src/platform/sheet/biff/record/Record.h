@@ -26,7 +26,8 @@ public:
     virtual QString describe() const = 0;
 
     QByteArray serialize() const;
-    void write(RecordWriter& out) const { out.write(sid(), serialize()); }
+    // Straight into the stream when the record fits into one.
+    void write(RecordWriter& out) const;
 };
 
 // The common shape of the subclasses: sid constant and a reader from a record.

@@ -14,21 +14,23 @@ SharedStringTable SharedStringTable::read(const StreamRecord& sst) {
     if (unique > uint32_t(sst.data.size() / 3))
         throw BiffError::damaged(QStringLiteral("the shared string table counts more strings than it holds"));
     t.strings_.reserve(unique);
-    for (uint32_t i = 0; i < unique; ++i) {
-        String s = in.richString();
-        t.byText_[s.text].append(uint32_t(t.strings_.size()));
-        t.strings_.append(std::move(s));
-    }
+    for (uint32_t i = 0; i < unique; ++i) t.strings_.append(in.richString());
+    t.indexed_ = false;
     return t;
 }
 
 uint32_t SharedStringTable::add(const String& s) {
+    if (!indexed_) {
+        for (qsizetype i = 0; i < strings_.size(); ++i) byText_[strings_[i].text].append(uint32_t(i));
+        indexed_ = true;
+    }
     ++total_;
-    for (uint32_t i : byText_.value(s.text))
+    QList<uint32_t>& same = byText_[s.text];
+    for (uint32_t i : same)
         if (strings_[i].runs == s.runs && strings_[i].phonetic == s.phonetic) return i;
     const auto index = uint32_t(strings_.size());
     strings_.append(s);
-    byText_[s.text].append(index);
+    same.append(index);
     return index;
 }
 

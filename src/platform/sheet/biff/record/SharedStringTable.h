@@ -30,7 +30,9 @@ public:
 
 private:
     QList<String> strings_;
+    // Strings by text, built by the first add() (a table read is mostly only read).
     QHash<QString, QList<uint32_t>> byText_;
+    bool indexed_ = true;
     uint32_t total_ = 0;
 };
 

@@ -26,9 +26,8 @@ public:
     bool atEnd() const { return pos_ >= size_; }
 
     void need(qsizetype n) const {
-        if (n < 0 || n > remaining())
-            throw BiffError::damaged(QStringLiteral("%1 is shorter than its content (%2 bytes needed at offset %3 of %4)")
-                                         .arg(QString::fromLatin1(what_)).arg(n).arg(pos_).arg(size_));
+        if (n < 0 || n > remaining()) [[unlikely]]
+            tooShort(n);
     }
     void seek(qsizetype pos) {
         if (pos < 0 || pos > size_)
@@ -71,7 +70,8 @@ public:
         if (wide) {
             need(count * 2);
             QString s(count, Qt::Uninitialized);
-            for (qsizetype i = 0; i < count; ++i) s[i] = QChar(uint16_t(data_[pos_ + 2 * i] | (data_[pos_ + 2 * i + 1] << 8)));
+            char16_t* out = reinterpret_cast<char16_t*>(s.data());
+            for (qsizetype i = 0; i < count; ++i) out[i] = char16_t(data_[pos_ + 2 * i] | (data_[pos_ + 2 * i + 1] << 8));
             pos_ += count * 2;
             return s;
         }
@@ -92,6 +92,11 @@ public:
     }
 
 private:
+    [[noreturn]] __attribute__((noinline, cold)) void tooShort(qsizetype n) const {
+        throw BiffError::damaged(QStringLiteral("%1 is shorter than its content (%2 bytes needed at offset %3 of %4)")
+                                     .arg(QString::fromLatin1(what_)).arg(n).arg(pos_).arg(size_));
+    }
+
     const uint8_t* data_;
     qsizetype size_;
     qsizetype pos_ = 0;

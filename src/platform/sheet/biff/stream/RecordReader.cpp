@@ -4,7 +4,7 @@
 
 namespace sheet::biff {
 
-QList<StreamRecord> RecordReader::substream(qsizetype offset) const {
+QList<StreamRecord> RecordReader::substream(qsizetype offset, Data borrow) const {
     ByteReader in(stream_, "workbook stream");
     in.seek(offset);
     QList<StreamRecord> out;
@@ -18,13 +18,18 @@ QList<StreamRecord> RecordReader::substream(qsizetype offset) const {
         if (size > kMaxRecordData)
             throw BiffError::damaged(QStringLiteral("record %1 at offset %2 is larger than a record can be")
                                          .arg(sid, 4, 16, QLatin1Char('0')).arg(at));
-        QByteArray data = in.bytes(size);
+        in.need(size);
+        QByteArray data = borrow == Data::Borrowed ? QByteArray::fromRawData(reinterpret_cast<const char*>(in.current()), size)
+                                                   : QByteArray(reinterpret_cast<const char*>(in.current()), size);
+        in.skip(size);
         if (sid == sid::kContinue && !out.isEmpty()) {
-            out.last().data.append(data);
-            out.last().pieces.append(size);
+            StreamRecord& last = out.last();
+            if (last.pieces.isEmpty()) last.pieces.append(int(last.data.size()));
+            last.data.append(data);
+            last.pieces.append(size);
             continue;
         }
-        out.append(StreamRecord{sid, std::move(data), {size}, at});
+        out.append(StreamRecord{sid, std::move(data), {}, at});
         if (sid == sid::kBof) ++depth;
         if (sid == sid::kEof && --depth <= 0) return out;
     }

@@ -14,8 +14,12 @@ class RecordReader {
 public:
     explicit RecordReader(const QByteArray& stream) : stream_(stream) {}
 
+    // Borrowed: each record's data points into the stream (no copy), valid
+    // while the stream lives; a caller keeps a record by detaching its data.
+    enum class Data { Owned, Borrowed };
+
     // The records from `offset` up to and including the EOF of that substream.
-    QList<StreamRecord> substream(qsizetype offset) const;
+    QList<StreamRecord> substream(qsizetype offset, Data data = Data::Owned) const;
 
 private:
     const QByteArray& stream_;

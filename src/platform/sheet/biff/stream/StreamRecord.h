@@ -14,7 +14,7 @@ namespace sheet::biff {
 struct StreamRecord {
     uint16_t sid = 0;
     QByteArray data;
-    QList<int> pieces;       // sizes of the first part and each CONTINUE part
+    QList<int> pieces;       // sizes of the first part and each CONTINUE part; empty for a record of one part
     qsizetype offset = 0;    // stream offset of the first header
 
     // Data offsets at which a CONTINUE part begins.

@@ -105,6 +105,30 @@ Operand floorBody(double x, double significance)
     return numberResult(std::floor(cleanQuotient(x / significance)) * significance);
 }
 
+// CEILING.MATH, FLOOR.MATH and the PRECISE forms: the significance counts
+// without its sign (1 when omitted); a negative number goes toward +infinity
+// (CEILING) or -infinity (FLOOR), the other way when a mode other than 0 asks.
+template <bool Up>
+Operand mathRounding(Args args, EvalContext& ctx)
+{
+    double x = 0;
+    double significance = 1;
+    double mode = 0;
+    ErrorCode error{};
+    if (!numberArg(args[0], ctx, x, error))
+        return Operand::error(error);
+    if (args.size() > 1 && !isOmitted(args[1]) && !numberArg(args[1], ctx, significance, error))
+        return Operand::error(error);
+    if (args.size() > 2 && !numberArg(args[2], ctx, mode, error))
+        return Operand::error(error);
+    significance = std::fabs(significance);
+    if (x == 0 || significance == 0)
+        return Operand::number(0.0);
+    const bool up = (x < 0 && mode != 0) ? !Up : Up;
+    const double q = cleanQuotient(x / significance);
+    return numberResult((up ? std::ceil(q) : std::floor(q)) * significance);
+}
+
 constexpr std::array kFunctions{
     FunctionSpec{u"ROUND", 2, 2, "V", binary<roundBody<RoundingRule::HalfAwayFromZero>>},
     FunctionSpec{u"ROUNDUP", 2, 2, "V", binary<roundBody<RoundingRule::AwayFromZero>>},
@@ -117,6 +141,11 @@ constexpr std::array kFunctions{
     FunctionSpec{u"SQRT", 1, 1, "V", unary<sqrtBody>},
     FunctionSpec{u"CEILING", 2, 2, "V", binary<ceilingBody>},
     FunctionSpec{u"FLOOR", 2, 2, "V", binary<floorBody>},
+    FunctionSpec{u"CEILING.MATH", 1, 3, "V", mathRounding<true>},
+    FunctionSpec{u"FLOOR.MATH", 1, 3, "V", mathRounding<false>},
+    FunctionSpec{u"CEILING.PRECISE", 1, 2, "V", mathRounding<true>},
+    FunctionSpec{u"ISO.CEILING", 1, 2, "V", mathRounding<true>},
+    FunctionSpec{u"FLOOR.PRECISE", 1, 2, "V", mathRounding<false>},
 };
 
 Operand powerBody(double x, double y)

@@ -1,0 +1,53 @@
+#include "documents/ReportFiles.h"
+
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testing_support::TempDir;
+
+TEST(ReportFiles, EstimateNumberIsTheIntegerOrOne)
+{
+    const struct {
+        const char* text;
+        int number;
+    } cases[] = {{"7", 7}, {"007", 7}, {"-3", -3}, {"7а", 1}, {"", 1}, {"12.5", 1}, {"abc", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EstimateNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+}
+
+TEST(ReportFiles, NamesOfTheWorkbook)
+{
+    EXPECT_EQ(RegularReportName(7), QStringLiteral("Смета №7.xls"));
+    EXPECT_EQ(RegularReportName(-2), QStringLiteral("Смета №-2.xls"));
+    const QDateTime at(QDate(2025, 3, 3), QTime(14, 5, 9));
+    EXPECT_EQ(FallbackReportName(12, at), QStringLiteral("Смета №12 (03.03.25 14-05-09).xls"));
+}
+
+TEST(ReportFiles, StaleAndOldWorkbooksGoTheRegularNameIsWritten)
+{
+    TempDir dir;
+    const QString folder = dir.path() + u'/';
+    dir.write(QStringLiteral("Смета.xls"), "stale");
+    dir.write(QStringLiteral("Смета №7.xls"), "old");
+    dir.write(QStringLiteral("Смета №8.xls"), "other");
+    const QString target = PrepareReportTarget(folder, 7, QDateTime::currentDateTime());
+    EXPECT_EQ(target, folder + QStringLiteral("Смета №7.xls"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("Смета.xls")));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("Смета №8.xls")));
+}
+
+TEST(ReportFiles, AnOldWorkbookThatCannotBeRemovedGetsATimeStampedNeighbour)
+{
+    TempDir dir;
+    const QString folder = dir.path() + u'/';
+    // A name that cannot be removed as a file: a folder with something in it.
+    dir.write(QStringLiteral("Смета №7.xls/held"), "open elsewhere");
+    const QDateTime at(QDate(2025, 3, 3), QTime(14, 5, 9));
+    EXPECT_EQ(PrepareReportTarget(folder, 7, at), folder + QStringLiteral("Смета №7 (03.03.25 14-05-09).xls"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("Смета №7.xls/held")));
+}

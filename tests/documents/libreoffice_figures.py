@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+"""Recalculates an estimate workbook in a running LibreOffice and prints figures.
+
+  libreoffice_figures.py <pipe name> <workbook.xls> <password> <cell>...
+
+Connects to the office listening on the pipe (waiting up to 90 s for it),
+loads the workbook hidden and read-only with its password, recalculates
+every formula and prints one JSON object: each cell of the first sheet by
+its A1 name with its value, and "hidden": the 0-based rows hidden.
+"""
+import json
+import os
+import sys
+import time
+
+import uno
+from com.sun.star.beans import PropertyValue
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+def page_of(doc, sheet):
+    """How the sheet prints and looks: page style, titles, columns, fonts."""
+    style = doc.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
+    columns = sheet.getColumns()
+    footer = style.RightPageFooterContent
+    return {
+        "width": style.Width, "height": style.Height, "landscape": style.IsLandscape,
+        "pagesWide": style.ScaleToPagesX, "pagesHigh": style.ScaleToPagesY,
+        "margins": [style.LeftMargin, style.RightMargin, style.TopMargin, style.BottomMargin],
+        "footer": footer.CenterText.getString(),
+        "titleRows": sheet.PrintTitleRows, "titleRow": sheet.TitleRows.StartRow,
+        "hiddenColumns": [c for c in range(0, 12) if not columns.getByIndex(c).IsVisible],
+        "boldB13": sheet.getCellRangeByName("B13").CharWeight,
+        "boldF304": sheet.getCellRangeByName("F304").CharWeight,
+        "wrapB31": sheet.getCellRangeByName("B31").IsTextWrapped,
+        "shownF304": sheet.getCellRangeByName("F304").getString(),
+    }
+
+
+def main():
+    pipe, path, password = sys.argv[1:4]
+    cells = sys.argv[4:]
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    deadline = time.time() + 90
+    while True:
+        try:
+            ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+            break
+        except Exception:
+            if time.time() > deadline:
+                raise
+            time.sleep(0.2)
+    desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+    props = (prop("Hidden", True), prop("ReadOnly", True), prop("Password", password))
+    doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, props)
+    if doc is None:
+        print(json.dumps({"error": "cannot load " + path}))
+        return 1
+    try:
+        doc.calculateAll()
+        sheet = doc.Sheets.getByIndex(0)
+        out = {}
+        for name in cells:
+            cell = sheet.getCellRangeByName(name)
+            out[name] = cell.getValue() if cell.getType().value != "TEXT" else cell.getString()
+        rows = sheet.getRows()
+        out["hidden"] = [r for r in range(0, 420) if not rows.getByIndex(r).IsVisible]
+        out["page"] = page_of(doc, sheet)
+        print(json.dumps(out, ensure_ascii=False))
+    finally:
+        doc.close(True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
