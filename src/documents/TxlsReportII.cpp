@@ -59,7 +59,9 @@ bool TxlsReportII::SaveResults(const QString& fileName, bool OpenWithExcel)
         options.calcMode = sheet::CalcMode::Automatic;
         xlsWriter.setOptions(options);
         xlsWriter.recalculate();
-        const QByteArray bytes = file_.saveBytes(xlsWriter, kTemplatePassword);
+        // The template's password guards the template only: the estimate is
+        // the user's document, to be opened, printed and sent without it.
+        const QByteArray bytes = file_.saveBytes(xlsWriter);
         // Written beside the target and renamed over it when complete: a
         // failed write leaves no half-written workbook under the name.
         QTemporaryFile part(QFileInfo(fileName).absolutePath() + QStringLiteral("/.kerbo-XXXXXX.part"));

@@ -80,7 +80,7 @@ private slots:
         QStringList cells = kTotals;
         for (const chapters::Chapter& chapter : chapters::chapterTables())
             cells << chapter.costCell;
-        const QJsonObject lo = office.figures(written, TxlsReportII::kTemplatePassword, cells);
+        const QJsonObject lo = office.figures(written, QString(), cells);
         QVERIFY2(!lo.contains(QStringLiteral("error")), qPrintable(lo.value(QStringLiteral("error")).toString()));
         for (const chapters::Chapter& chapter : chapters::chapterTables())
             QCOMPARE(kopecks(lo.value(chapter.costCell).toDouble()), kopecks(figures.ChapterCosts[chapter.number - 1]));

@@ -326,7 +326,7 @@ private slots:
         QVERIFY(!MainForm->ReportProgress->isVisible());
 
         sheet::Workbook back;
-        sheet::biff::XlsFile().load(written, TxlsReportII::kTemplatePassword, back);
+        sheet::biff::XlsFile().load(written, QString(), back); // no password needed
         const sheet::Sheet& s = back.sheet(0);
         const EstimateFigures& figures = StoredEstimate();
         QVERIFY(figures.EstimateTotal.count() > 0);

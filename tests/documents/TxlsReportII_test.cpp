@@ -215,7 +215,7 @@ TEST_F(Writer, SaveResultsWritesTheWorkbookAndOpensItInTheViewer)
     ASSERT_TRUE(writer.SaveResults(target, false));
     EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("lisdor.args")))) << "nothing opened";
     sheet::Workbook back;
-    sheet::biff::XlsFile().load(target, TxlsReportII::kTemplatePassword, back);
+    sheet::biff::XlsFile().load(target, QString(), back); // no password needed
     EXPECT_EQ(back.sheet(0).number(QStringLiteral("D14")), 120);
 
     ASSERT_TRUE(writer.SaveResults(target, true));
