@@ -65,7 +65,8 @@ char parameterClass(const FunctionSpec& spec, int index)
 void checkArguments(const formula::Node& tree)
 {
     // Iterative, so that a deep tree from a file cannot exhaust the stack.
-    std::vector<const formula::Node*> pending{&tree};
+    static thread_local std::vector<const formula::Node*> pending;  // kept between calls: no allocation per formula
+    pending.assign(1, &tree);
     while (!pending.empty()) {
         const formula::Node* n = pending.back();
         pending.pop_back();

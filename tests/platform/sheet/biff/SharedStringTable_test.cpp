@@ -77,9 +77,14 @@ TEST(SharedStringTable, KeepsRichTextRunsAndCountsReferences) {
     ByteReader counts(w.records[1].data);
     EXPECT_EQ(counts.u32(), 3u);  // references
     EXPECT_EQ(counts.u32(), 2u);  // unique strings
-    const SharedStringTable back = SharedStringTable::read(w.records[1]);
+    SharedStringTable back = SharedStringTable::read(w.records[1]);
     EXPECT_EQ(back.at(0).runs, rich.runs);
     EXPECT_TRUE(back.at(1).runs.isEmpty());
+    // A table read finds its strings when more are added, either variant of a text.
+    EXPECT_EQ(back.add(QStringLiteral("bold part")), 1u);
+    EXPECT_EQ(back.add(rich), 0u);
+    EXPECT_EQ(back.add(QStringLiteral("new")), 2u);
+    EXPECT_EQ(back.add(QStringLiteral("bold part")), 1u);
 }
 
 TEST(SharedStringTable, CountBeyondTheDataIsDamaged) {

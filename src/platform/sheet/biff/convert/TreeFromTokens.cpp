@@ -49,9 +49,26 @@ Value arrayValue(const QVariant& v) {
     return Value();
 }
 
+// The builder's working lists, kept between the formulas a thread reads so
+// that reading a workbook does not allocate them for each formula.
+struct Scratch {
+    std::vector<Node> stack;
+    std::vector<int> depths;
+    std::vector<int> taken;
+};
+
+Scratch& scratch() {
+    static thread_local Scratch s;
+    s.stack.clear();
+    s.depths.clear();
+    s.taken.clear();
+    return s;
+}
+
 class Builder {
 public:
-    Builder(const FormulaContext& context, int row, int col) : context_(context), row_(row), col_(col) {}
+    Builder(const FormulaContext& context, int row, int col, Scratch& scratch)
+        : context_(context), row_(row), col_(col), stack_(scratch.stack), depths_(scratch.depths), takenDepths_(scratch.taken) {}
 
     Node build(const PtgList& tokens) {
         stack_.reserve(size_t(tokens.size()));
@@ -71,7 +88,9 @@ public:
             takenDepths_.clear();
         }
         if (stack_.size() != 1) throw BiffError::damaged(QStringLiteral("a formula's tokens do not form one expression"));
-        return std::move(stack_.back());
+        Node tree = std::move(stack_.back());
+        stack_.clear();
+        return tree;
     }
 
 private:
@@ -208,18 +227,18 @@ private:
 
     const FormulaContext& context_;
     int row_, col_;
-    std::vector<Node> stack_;
+    std::vector<Node>& stack_;
     // How deep each tree on the stack is: trees deeper than kMaxDepth are
     // refused before anything recurses over them.
-    std::vector<int> depths_;
-    std::vector<int> takenDepths_;
+    std::vector<int>& depths_;
+    std::vector<int>& takenDepths_;
     size_t taken_ = 0;
 };
 
 } // namespace
 
 formula::Node treeFromTokens(const PtgList& tokens, const FormulaContext& context, int row, int col) {
-    return Builder(context, row, col).build(tokens);
+    return Builder(context, row, col, scratch()).build(tokens);
 }
 
 } // namespace sheet::biff

@@ -84,8 +84,14 @@ constexpr int kMaxTokens = 65536;
 } // namespace
 
 PtgList decodeFormula(const FormulaBytes& bytes) {
-    ByteReader in(bytes.tokens, "formula");
     PtgList out;
+    decodeFormula(bytes, out);
+    return out;
+}
+
+void decodeFormula(const FormulaBytes& bytes, PtgList& out) {
+    ByteReader in(bytes.tokens, "formula");
+    out.clear();
     out.reserve(std::min<qsizetype>(bytes.tokens.size() / 2 + 1, kMaxTokens));  // most formulas: the list grows for the rest
     while (!in.atEnd()) {
         if (out.size() >= kMaxTokens) throw BiffError::damaged(QStringLiteral("a formula has too many tokens"));
@@ -169,7 +175,6 @@ PtgList decodeFormula(const FormulaBytes& bytes) {
             p.extra = extra.bytes(2 + qsizetype(n) * 8);
         }
     }
-    return out;
 }
 
 qsizetype ptgSize(const Ptg& p) {

@@ -8,6 +8,8 @@ namespace sheet::biff {
 // Token bytes to token list and back; encode(decode(b)) == b.
 // decode throws BiffError (Damaged) for bytes that are no valid token stream.
 PtgList decodeFormula(const FormulaBytes& bytes);
+// The same into `out`, reusing its storage (for readers of many formulas).
+void decodeFormula(const FormulaBytes& bytes, PtgList& out);
 FormulaBytes encodeFormula(const PtgList& tokens);
 
 // The stored size of one token (without its extra data).

@@ -21,17 +21,27 @@ SharedStringTable SharedStringTable::read(const StreamRecord& sst) {
 
 uint32_t SharedStringTable::add(const String& s) {
     if (!indexed_) {
-        for (qsizetype i = 0; i < strings_.size(); ++i) byText_[strings_[i].text].append(uint32_t(i));
+        for (qsizetype i = 0; i < strings_.size(); ++i) index(strings_[i].text, uint32_t(i));
         indexed_ = true;
     }
     ++total_;
-    QList<uint32_t>& same = byText_[s.text];
-    for (uint32_t i : same)
-        if (strings_[i].runs == s.runs && strings_[i].phonetic == s.phonetic) return i;
-    const auto index = uint32_t(strings_.size());
+    auto same = [&](uint32_t i) { return strings_[i].runs == s.runs && strings_[i].phonetic == s.phonetic; };
+    if (const auto first = firstByText_.constFind(s.text); first != firstByText_.cend()) {
+        if (same(*first)) return *first;
+        for (auto it = moreByText_.constFind(s.text); it != moreByText_.cend() && it.key() == s.text; ++it)
+            if (same(*it)) return *it;
+    }
+    const auto i = uint32_t(strings_.size());
     strings_.append(s);
-    same.append(index);
-    return index;
+    index(s.text, i);
+    return i;
+}
+
+void SharedStringTable::index(const QString& text, uint32_t i) {
+    if (firstByText_.contains(text))
+        moreByText_.insert(text, i);
+    else
+        firstByText_.insert(text, i);
 }
 
 void SharedStringTable::write(RecordWriter& out) const {

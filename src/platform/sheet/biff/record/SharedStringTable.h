@@ -30,8 +30,13 @@ public:
 
 private:
     QList<String> strings_;
-    // Strings by text, built by the first add() (a table read is mostly only read).
-    QHash<QString, QList<uint32_t>> byText_;
+    void index(const QString& text, uint32_t i);
+
+    // Strings by text, built by the first add() (a table read is mostly only read):
+    // the first string of each text, and the rare others of the same text
+    // (other rich-text runs).
+    QHash<QString, uint32_t> firstByText_;
+    QMultiHash<QString, uint32_t> moreByText_;
     bool indexed_ = true;
     uint32_t total_ = 0;
 };
