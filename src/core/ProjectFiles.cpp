@@ -289,15 +289,24 @@ void CopyToTempDatabase(const QString& source, const QString& target)
     AddLogLine(QStringLiteral("TEMP_DB: ") + source + QStringLiteral(" -> ") + target);
 }
 
-void AskToSaveChanges()
+bool AskToSaveChanges()
 {
-    if (ProjectModified && AskYesNo(QStringLiteral("Сохранить текущий файл?")) == IDYES)
-        SaveProject(CurrentProjectFile);
+    if (!ProjectModified)
+        return true;
+    switch (AskYesNo(QStringLiteral("Сохранить текущий файл?"))) {
+    case IDYES:
+        return SaveProject(CurrentProjectFile);
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool NewProject()
 {
-    AskToSaveChanges();
+    if (!AskToSaveChanges())
+        return false;
     showGauge(0);
     const Paths& p = paths();
     try {
@@ -336,7 +345,8 @@ bool OpenProject(const QString& fileName)
         CalculationLock lock;
         QString file = fileName;
         if (file.isEmpty()) {
-            AskToSaveChanges();
+            if (!AskToSaveChanges())
+                return false;
             DM->CalcDisabled = true; // a save releases it
             file = MainForm->ChooseProjectToOpen(paths().Documents);
             if (file.isEmpty())

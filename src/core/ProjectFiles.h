@@ -23,8 +23,10 @@ public:
 inline const QString kProjectFilter = QStringLiteral("KERBO projects (.kbp) (*.kbp)");
 
 // When the project has unsaved edits, asks "Сохранить текущий файл?" and on
-// Yes saves it (asking for a file when it has none).
-void AskToSaveChanges();
+// Yes saves it (asking for a file when it has none). Returns whether the
+// command that asked may go on: not when the question was left unanswered,
+// nor when a save was asked for and did not happen (cancelled or failed).
+bool AskToSaveChanges();
 
 // Starts a new project from the empty template: asks to save unsaved edits,
 // fills the project record from the defaults and the parties from the

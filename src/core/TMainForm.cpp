@@ -511,13 +511,15 @@ void TMainForm::WMDropFiles(const QStringList& files)
     if (files.isEmpty() || extensionOf(files.first()) != QStringLiteral(".kbp"))
         return;
     // As the open command does: no unsaved edit goes without a question.
-    AskToSaveChanges();
-    OpenProject(files.first());
+    if (AskToSaveChanges())
+        OpenProject(files.first());
 }
 
 bool TMainForm::FormCloseQuery()
 {
-    AskToSaveChanges();
+    // A save asked for and not done keeps the window, and the work, open.
+    if (!AskToSaveChanges())
+        return false;
     return AskYesNo(QStringLiteral("Выйти из программы?")) == IDYES;
 }
 
