@@ -486,16 +486,18 @@ private slots:
         QVERIFY(QFile::exists(paths().TEMPDB)); // the working copy stays
     }
 
-    void closingSaveThatIsCancelledStillAsksToLeave()
+    // The save was asked for and did not happen: the window stays, unasked.
+    void closingWhoseSaveIsCancelledKeepsTheWindowOpen()
     {
         ProjectModified = true;
         ModalScript script;
-        script.press(QMessageBox::Yes).cancel().press(QMessageBox::No);
+        script.press(QMessageBox::Yes).cancel();
         QVERIFY(!MainForm->close());
         QVERIFY(script.done());
-        QCOMPARE(script.texts(), (QStringList{QStringLiteral("Сохранить текущий файл?"), QStringLiteral("Выйти из программы?")}));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Сохранить текущий файл?")});
         QVERIFY(MainForm->isVisible());
         QVERIFY(ProjectModified);
+        QVERIFY(DM->WORK.isConnected());
     }
 
     void exitItemClosesThroughTheQuestions()

@@ -430,6 +430,76 @@ private slots:
         QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
     }
 
+    // "Сохранить текущий файл?" answered Yes with a save that did not happen,
+    // or not answered at all: the command stops and the work stays.
+    void aSaveAskedForAndNotDoneStopsTheCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        for (const char* command : {"new", "open", "drop", "close"})
+            for (const char* answer : {"cancelled save", "failed save", "escape", "box closed"})
+                QTest::addRow("%s, %s", command, answer) << command << answer;
+    }
+
+    void aSaveAskedForAndNotDoneStopsTheCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        const QString other = saveProjectAs(QStringLiteral("other.kbp"), 3, QStringLiteral("Гараж"));
+        QVERIFY(NewProject());
+        MainForm->show();
+        editProject(1000, QStringLiteral("Склад"));
+        ProjectModified = true;
+        const Money total = StoredEstimate().EstimateTotal;
+        QVERIFY(total > Money());
+        const Shown before = Shown::now();
+
+        ModalScript script;
+        const QString unwritable = QStringLiteral("/proc/kerbo-test.kbp");
+        if (answer == QStringLiteral("cancelled save"))
+            script.press(QMessageBox::Yes).cancel();
+        else if (answer == QStringLiteral("failed save"))
+            script.press(QMessageBox::Yes).choose(unwritable).press(QMessageBox::Ok);
+        QStringList asked; // the questions left unanswered
+        const auto questionText = [&asked](QWidget* box) {
+            if (auto* question = qobject_cast<QMessageBox*>(box))
+                asked << question->text();
+        };
+        if (answer == QStringLiteral("escape"))
+            script.handle([&questionText](QWidget* box) {
+                questionText(box);
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+        else if (answer == QStringLiteral("box closed"))
+            script.handle([&questionText](QWidget* box) {
+                questionText(box);
+                box->close();
+            });
+
+        if (command == QStringLiteral("new"))
+            MainForm->N8Click();
+        else if (command == QStringLiteral("open"))
+            MainForm->btn_OpenFile->click();
+        else if (command == QStringLiteral("drop"))
+            MainForm->WMDropFiles({other});
+        else
+            QVERIFY(!MainForm->close());
+
+        QVERIFY(script.done());
+        asked = script.texts() + asked;
+        QCOMPARE(asked.value(0), QStringLiteral("Сохранить текущий файл?"));
+        QCOMPARE(asked.size(), answer == QStringLiteral("failed save") ? 2 : 1); // no further question
+        QVERIFY(!QFile::exists(unwritable));
+        QCOMPARE(CurrentProjectFile, before.file);
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(ProjectModified);
+        QVERIFY(MainForm->isVisible());
+        QCOMPARE(DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).asFloat(), 1000.0);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+        QCOMPARE(StoredEstimate().EstimateTotal, total);
+        QVERIFY(!DM->CalcDisabled);
+    }
+
     void aNewProjectThatCannotBeMadeLeavesTheOpenProject()
     {
         const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
