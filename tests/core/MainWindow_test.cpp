@@ -163,7 +163,9 @@ private slots:
         QCOMPARE(quantity(4)->displayFormat(), QStringLiteral("0"));
         QCOMPARE(quantity(4)->maxValue(), 999999.0);
         QCOMPARE(quantity(4)->editButtons()->kind(0), widgets::EditButtons::UpDown);
-        QCOMPARE(quantity(1)->maxValue(), 0.0);
+        QCOMPARE(quantity(1)->maxValue(), 999999999.0);
+        QCOMPARE(quantity(2)->maxValue(), 999999999.0);
+        QCOMPARE(quantity(1)->minValue(), 0.0);
         QCOMPARE(quantity(3)->maxValue(), 999999999.0);
         QCOMPARE(quantity(8)->displayFormat(), QStringLiteral(",0.00"));
         QCOMPARE(quantity(8)->editButtons()->kind(0), widgets::EditButtons::DropDown);
@@ -190,6 +192,33 @@ private slots:
         QCOMPARE(DM->XLSCalculator.sheet(0).number(QStringLiteral("D14")), 5.0);
         QCOMPARE(DM->FieldVal.state(), db::State::Browse);
         QVERIFY(ProjectModified);
+    }
+
+    // Every chapter's quantity is a number from 0 to what the calculation
+    // carries: a huge or negative one typed is never stored.
+    void typedQuantitiesStayWithinTheirLimits_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("typed");
+        for (const int n : {1, 2, 3})
+            for (const char* typed : {"1000000000000000", "9999999999", "-100"})
+                QTest::addRow("%d: %s", n, typed) << n << QString::fromLatin1(typed);
+    }
+
+    void typedQuantitiesStayWithinTheirLimits()
+    {
+        QFETCH(int, chapter);
+        QFETCH(QString, typed);
+        switchOn(chapter);
+        type(quantity(chapter), QStringLiteral("5"));
+        leave();
+        QVERIFY(total() > 0);
+        type(quantity(chapter), typed);
+        leave();
+        const double stored = DM->FieldVal.fieldByName(QStringLiteral("FieldVal%1").arg(chapter)).asFloat();
+        QVERIFY2(stored >= 0 && stored <= 999999999, qPrintable(QString::number(stored)));
+        QVERIFY(!quantity(chapter)->text().startsWith(u'-'));
+        QVERIFY(total() > 0); // the chapter is not silently free
     }
 
     void enterReleasedRecalculates()
