@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/ProjectState.h"
+#include "core/ProjectValues.h"
 #include "core/TDM.h"
 #include "core/TMainForm.h"
 #include "platform/db/Error.h"
@@ -257,6 +258,9 @@ void CheckProjectDatabase(const QString& fileName)
                     throw ProjectFileError(
                         (notAProject(fileName) + QStringLiteral(": нет поля «%1».").arg(field)).toStdString());
             }
+            // A value of the wrong kind or out of range would stop the load half-way.
+            if (const QString fault = ProjectValueFault(copy); !fault.isEmpty())
+                throw ProjectFileError((notAProject(fileName) + QStringLiteral(": %1.").arg(fault)).toStdString());
         }
     } catch (const db::Error& error) {
         throw ProjectFileError(

@@ -57,8 +57,9 @@ bool SaveProject(const QString& fileName);
 void CopyToTempDatabase(const QString& source, const QString& target);
 
 // Checks that a file is a project database: a database whose tables answer
-// every project query with the fields the program reads. Throws
-// ProjectFileError saying what is wrong.
+// every project query with the fields the program reads, holding values of
+// their kinds and ranges (ProjectValueFault). Throws ProjectFileError saying
+// what is wrong.
 void CheckProjectDatabase(const QString& fileName);
 
 // Moves every open query of the connection to its last and then its first

@@ -1,5 +1,6 @@
 #include "ModalScript.h"
 #include "TestProgram.h"
+#include "support/ModalAnswer.h"
 
 #include "core/EstimateCalculation.h"
 #include "core/MessageBoxes.h"
@@ -8,6 +9,8 @@
 #include "core/ProjectState.h"
 #include "core/TDM.h"
 #include "core/TMainForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBNumberEdit.h"
@@ -55,6 +58,44 @@ void editProject(double quantity, const QString& object)
         MainForm->ACheck[0]->setChecked(true);
     DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(object);
     DM->P.post();
+}
+
+// A copy of the empty project made into a file whose tables are right and
+// whose values are not, by one SQL command.
+QString damagedProject(const QString& fileName, const QString& sql)
+{
+    QFile::remove(fileName);
+    if (!QFile::copy(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb"), fileName))
+        return QString();
+    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteOwner);
+    db::Connection connection(QStringLiteral("DAMAGE"));
+    connection.setConnectionString(db::Connection::connectionString(QStringLiteral("file:%s"), fileName));
+    connection.open();
+    db::Query command(connection);
+    command.setSql(sql);
+    return command.execSql() > 0 ? fileName : QString();
+}
+
+void addDamagedProjectRows()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("VAT in words") << "UPDATE [проект] SET [НДС]='двадцать'";
+    QTest::newRow("quantity with a comma") << "UPDATE FieldVal SET FieldVal2='1,5'";
+    QTest::newRow("switch as a word") << "UPDATE TCh SET En1='yes'";
+    QTest::newRow("coefficient switch as a word") << "UPDATE [проект] SET [Договорный коэфф вкл]='on'";
+    QTest::newRow("factor as a word") << "UPDATE Ch SET Ch5='да' WHERE PARENT_ID=4";
+    QTest::newRow("date as a word") << "UPDATE [проект] SET [Дата]='вчера'";
+    QTest::newRow("infinite quantity") << "UPDATE FieldVal SET FieldVal1=9e999";
+    QTest::newRow("quantity beyond the limit") << "UPDATE FieldVal SET FieldVal1=1e15";
+    QTest::newRow("negative quantity") << "UPDATE FieldVal SET FieldVal3=-100";
+    QTest::newRow("negative VAT") << "UPDATE [проект] SET [НДС]=-18";
+    QTest::newRow("huge coefficient") << "UPDATE [проект] SET [Договорный коэфф]=1e300";
+    QTest::newRow("infinite selector") << "UPDATE Ch SET Val14=-9e999 WHERE PARENT_ID=1";
+}
+
+bool refusedAsDamaged(const QString& message, const QString& fileName)
+{
+    return message.startsWith(QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён: ").arg(fileName));
 }
 
 // What the window shows of the open project, for checking it did not change.
@@ -500,6 +541,31 @@ private slots:
         QVERIFY(!DM->CalcDisabled);
     }
 
+    void aProjectWithValuesOfTheWrongKindIsRefusedUntouched_data() { addDamagedProjectRows(); }
+
+    void aProjectWithValuesOfTheWrongKindIsRefusedUntouched()
+    {
+        QFETCH(QString, sql);
+        const QString file = damagedProject(program->file(QStringLiteral("damaged.kbp")), sql);
+        QVERIFY(!file.isEmpty());
+        editProject(1000, QStringLiteral("Склад"));
+        const Money total = StoredEstimate().EstimateTotal;
+        QVERIFY(total > Money());
+        const Shown before = Shown::now();
+        ModalScript script;
+        script.press(QMessageBox::No).choose(file).press(QMessageBox::Ok);
+        ProjectModified = true;
+        MainForm->btn_OpenFile->click();
+        QVERIFY(script.done());
+        QVERIFY2(refusedAsDamaged(script.texts().value(1), file), qPrintable(script.texts().value(1)));
+        QCOMPARE(CurrentProjectFile, before.file);
+        QCOMPARE(MainForm->windowTitle(), before.caption);
+        QCOMPARE(bytesOf(paths().TEMPDB), before.workingCopy);
+        QCOMPARE(StoredEstimate().EstimateTotal, total);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+        QVERIFY(!DM->CalcDisabled);
+    }
+
     void aNewProjectThatCannotBeMadeLeavesTheOpenProject()
     {
         const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
@@ -551,6 +617,25 @@ private slots:
         QVERIFY(script.texts().value(0).contains(file));
         QCOMPARE(MainForm->windowTitle(), kNewCaption);
         QVERIFY(CurrentProjectFile.isEmpty());
+    }
+
+    void aProjectWithValuesOfTheWrongKindOnTheCommandLine_data() { addDamagedProjectRows(); }
+
+    // Told with the file's name as a damaged file is; a new project stands in.
+    void aProjectWithValuesOfTheWrongKindOnTheCommandLine()
+    {
+        QFETCH(QString, sql);
+        TempDir elsewhere;
+        const QString file = damagedProject(elsewhere.file(QStringLiteral("damaged.kbp")), sql);
+        QVERIFY(!file.isEmpty());
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        TestProgram program({file});
+        QVERIFY(told.seen());
+        QVERIFY2(refusedAsDamaged(told.text(), file), qPrintable(told.text()));
+        QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(CurrentProjectFile.isEmpty());
+        QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 20.0);
     }
 
     void aMissingTemplateIsReportedAndNoProjectIsShownAsUsable()
