@@ -246,6 +246,11 @@ void TMainForm::connectChapterStrip()
     }
 
     connect(NDSEdit, &widgets::DBComboBox::closeUp, this, [this] { NDSEditCloseUp(); });
+    // A project whose rate has no entry gets one as soon as it shows.
+    connect(NDSEdit, &widgets::DBComboBox::changed, this, [this] {
+        if (NDSEdit->itemIndex() < 0 && NDSEdit->field() && !NDSEdit->field()->isNull())
+            FillVatList();
+    });
     connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::changed, this, [this] { DOGOVOR_KOEFFChange(DOGOVOR_KOEFF); });
     connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::updateData, this,
             [this](QVariant&) { DOGOVOR_KOEFFChange(DOGOVOR_KOEFF); });
@@ -333,8 +338,19 @@ void TMainForm::UpdateContractCoefficientLook()
 void TMainForm::FillVatList()
 {
     const bool known = DM->DEFAULTS.isActive() && !DM->DEFAULTS.isEmpty();
-    const QString rate = format::floatToStr(known ? DM->DEFAULTS.fieldByName(QStringLiteral("НДС")).asFloat() : 0.0);
-    NDSEdit->setLists({QStringLiteral("0"), rate + u'%'}, {QStringLiteral("0"), rate});
+    const double defaultRate = known ? DM->DEFAULTS.fieldByName(QStringLiteral("НДС")).asFloat() : 0.0;
+    const QString rate = format::floatToStr(defaultRate);
+    QStringList items = {QStringLiteral("0"), rate + u'%'};
+    QStringList keys = {QStringLiteral("0"), rate};
+    // The project's own rate, when it is neither, is applied all the same:
+    // the box shows it as a third entry rather than "Нет".
+    const db::Field* projectRate = DM->P.isActive() && !DM->P.isEmpty() ? DM->P.findField(QStringLiteral("НДС")) : nullptr;
+    if (projectRate && !projectRate->isNull() && projectRate->asFloat() != 0 && projectRate->asFloat() != defaultRate) {
+        const QString own = format::floatToStr(projectRate->asFloat());
+        items << own + u'%';
+        keys << own;
+    }
+    NDSEdit->setLists(items, keys);
 }
 
 void TMainForm::SetChapterPanelsEnabled(bool enabled)

@@ -60,7 +60,8 @@ public:
     // coefficient is switched on.
     void UpdateContractCoefficientLook();
     // Rebuilds the VAT list: "0" and the defaults' rate followed by "%",
-    // keyed by the rates themselves.
+    // keyed by the rates themselves, and the open project's rate when it is
+    // another (the rate applied is always shown).
     void FillVatList();
     // Enables or disables the parameter panel ("PanelParametrov") of every
     // chapter frame in ChapterFrames, in chapter order.

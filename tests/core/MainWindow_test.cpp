@@ -292,8 +292,29 @@ private slots:
         DM->DEFAULTS.fieldByName(QStringLiteral("НДС")).setAsFloat(0);
         DM->DEFAULTS.post();
         MainForm->FillVatList();
-        QCOMPARE(MainForm->NDSEdit->items(), (QStringList{"0", "0%"}));
-        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "0"}));
+        // The project's own 20 % stays listed beside them: it is the rate applied.
+        QCOMPARE(MainForm->NDSEdit->items(), (QStringList{"0", "0%", "20%"}));
+        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "0", "20"}));
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("20%"));
+    }
+
+    // A project at a rate that is not the defaults' shows that rate, never "Нет".
+    void vatRateOfTheProjectIsShownWhenNotInTheList()
+    {
+        DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).setAsFloat(5);
+        switchOn(1);
+        DM->P.fieldByName(QStringLiteral("НДС")).setAsFloat(18);
+        DM->P.post();
+        DM->ApplyChanges(true);
+        QCOMPARE(total(), 590.0); // 500 and 18 %
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("18%"));
+        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "20", "18"}));
+        // Back at the defaults' rate the list is as ever.
+        DM->P.fieldByName(QStringLiteral("НДС")).setAsFloat(20);
+        DM->P.post();
+        MainForm->FillVatList();
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("20%"));
+        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "20"}));
     }
 
     void contractCoefficientAndItsSwitch()

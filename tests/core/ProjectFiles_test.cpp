@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "refbooks/TUSER_DATA.h"
@@ -539,6 +540,18 @@ private slots:
         QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
         QCOMPARE(StoredEstimate().EstimateTotal, total);
         QVERIFY(!DM->CalcDisabled);
+    }
+
+    void anOpenedProjectShowsItsOwnVatRate()
+    {
+        DM->P.fieldByName(QStringLiteral("НДС")).setAsFloat(18);
+        DM->P.post();
+        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
+        QVERIFY(NewProject());
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("20%"));
+        QVERIFY(OpenProject(file));
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("18%"));
+        QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 18.0);
     }
 
     void aProjectWithValuesOfTheWrongKindIsRefusedUntouched_data() { addDamagedProjectRows(); }
