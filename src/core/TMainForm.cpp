@@ -246,11 +246,13 @@ void TMainForm::connectChapterStrip()
     }
 
     connect(NDSEdit, &widgets::DBComboBox::closeUp, this, [this] { NDSEditCloseUp(); });
-    // A project whose rate has no entry gets one as soon as it shows.
-    connect(NDSEdit, &widgets::DBComboBox::changed, this, [this] {
+    // A project whose rate has no entry gets one as soon as it shows; the
+    // box's text alone may not change (an unknown rate after another one).
+    vatRateWatch_ = std::make_unique<db::RecordWatch>([this] {
         if (NDSEdit->itemIndex() < 0 && NDSEdit->field() && !NDSEdit->field()->isNull())
             FillVatList();
     });
+    vatRateWatch_->setDataSource(&DM->PData);
     connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::changed, this, [this] { DOGOVOR_KOEFFChange(DOGOVOR_KOEFF); });
     connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::updateData, this,
             [this](QVariant&) { DOGOVOR_KOEFFChange(DOGOVOR_KOEFF); });

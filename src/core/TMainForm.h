@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "platform/db/RecordWatch.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QButtonGroup;
@@ -214,6 +216,8 @@ private:
     void setCoefficientColour(const QColor& colour);
 
     bool shownOnce_ = false;
+    // Follows the project record, so that a VAT rate with no entry gets one.
+    std::unique_ptr<db::RecordWatch> vatRateWatch_;
 };
 
 extern TMainForm* MainForm;

@@ -544,11 +544,9 @@ private slots:
 
     void anOpenedProjectShowsItsOwnVatRate()
     {
-        DM->P.fieldByName(QStringLiteral("НДС")).setAsFloat(18);
-        DM->P.post();
-        const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
-        QVERIFY(NewProject());
+        const QString file = damagedProject(program->file(QStringLiteral("vat18.kbp")), QStringLiteral("UPDATE [проект] SET [НДС]=18"));
         QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("20%"));
+        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "20"}));
         QVERIFY(OpenProject(file));
         QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("18%"));
         QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 18.0);
