@@ -8,6 +8,6 @@ std::optional<double> VariantNumber(const QVariant& value)
     if (db::isNumber(value))
         return value.toDouble();
     if (value.typeId() == QMetaType::QString)
-        return format::strToFloat(value.toString());
+        return format::dataFileFloat(value.toString());
     return std::nullopt;
 }

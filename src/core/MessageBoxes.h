@@ -11,11 +11,12 @@
 inline const QString AppCaption = QStringLiteral("Kerbo");
 
 // Answers, numbered as the callers compare them.
-enum MessageAnswer : int { IDOK = 1, IDYES = 6, IDNO = 7 };
+enum MessageAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
-// Yes/No without icon; No, Escape and closing give IDNO.
+// Yes/No without icon; Escape and closing the box answer neither: IDCANCEL,
+// so that a question left unanswered goes on with nothing.
 int AskYesNo(const QString& text);
-// Yes/No with the question icon.
+// Yes/No with the question icon; Escape and closing give IDCANCEL too.
 int AskQuestion(const QString& text);
 // OK with the error icon; always IDOK.
 int ShowError(const QString& text);

@@ -4,6 +4,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+
+// An amount that money cannot carry (beyond about ±9.2 × 10^14, infinite or
+// not a number).
+class MoneyRangeError : public std::range_error {
+public:
+    explicit MoneyRangeError(double value);
+};
 
 // An amount of money as a signed 64-bit count of ten-thousandths: exact
 // sums, and the rounding of every conversion from floating point is explicit.
@@ -14,8 +22,11 @@ public:
 
     // x × 10000 rounded to a whole count in the floating-point rounding
     // direction in force (round-to-nearest-even normally; upward inside the
-    // estimate's evaluation window).
+    // estimate's evaluation window). Throws MoneyRangeError for an amount
+    // out of range.
     static Money fromDouble(double value);
+    // The largest amount in absolute value that fromDouble takes.
+    static constexpr double kLimit = 9.2e14;
 
     // Reads a number written with the process-wide decimal separator; nothing
     // when the text is no number.

@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/ProjectState.h"
+#include "core/ProjectValues.h"
 #include "core/RecalcTabs.h"
 #include "core/TemporaryFolder.h"
 #include "core/WorkingCopyJournal.h"
@@ -282,6 +283,9 @@ void CheckProjectDatabase(const QString& fileName)
                     throw ProjectFileError(
                         (notAProject(fileName) + QStringLiteral(": нет поля «%1».").arg(field)).toStdString());
             }
+            // A value of the wrong kind or out of range would stop the load half-way.
+            if (const QString fault = ProjectValueFault(copy); !fault.isEmpty())
+                throw ProjectFileError((notAProject(fileName) + QStringLiteral(": %1.").arg(fault)).toStdString());
         }
     } catch (const db::Error& error) {
         throw ProjectFileError(
@@ -322,15 +326,24 @@ void CopyToTempDatabase(const QString& source, const QString& target)
     AddLogLine(QStringLiteral("TEMP_DB: ") + source + QStringLiteral(" -> ") + target);
 }
 
-void AskToSaveChanges()
+bool AskToSaveChanges()
 {
-    if ((ProjectModified || ProjectPartyChosen) && AskYesNo(QStringLiteral("Сохранить текущий файл?")) == IDYES)
-        SaveProject(CurrentProjectFile);
+    if (!ProjectModified && !ProjectPartyChosen)
+        return true;
+    switch (AskYesNo(QStringLiteral("Сохранить текущий файл?"))) {
+    case IDYES:
+        return SaveProject(CurrentProjectFile);
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool NewProject()
 {
-    AskToSaveChanges();
+    if (!AskToSaveChanges())
+        return false;
     showGauge(0);
     const Paths& p = paths();
     try {
@@ -370,7 +383,8 @@ bool OpenProject(const QString& fileName)
         CalculationLock lock;
         QString file = fileName;
         if (file.isEmpty()) {
-            AskToSaveChanges();
+            if (!AskToSaveChanges())
+                return false;
             DM->CalcDisabled = true; // a save releases it
             file = view().chooseProjectToOpen(paths().Documents);
             if (file.isEmpty())

@@ -59,8 +59,10 @@ ProjectView& InstalledProjectView();
 inline const QString kProjectFilter = QStringLiteral("Проекты KERBO (*.kbp)");
 
 // When the project has unsaved edits, asks "Сохранить текущий файл?" and on
-// Yes saves it (asking for a file when it has none).
-void AskToSaveChanges();
+// Yes saves it (asking for a file when it has none). Returns whether the
+// command that asked may go on: not when the question was left unanswered,
+// nor when a save was asked for and did not happen (cancelled or failed).
+bool AskToSaveChanges();
 
 // Starts a new project from the empty template: asks to save unsaved edits,
 // fills the project record from the defaults and the parties from the
@@ -91,8 +93,9 @@ bool SaveProject(const QString& fileName);
 void CopyToTempDatabase(const QString& source, const QString& target);
 
 // Checks that a file is a project database: a database whose tables answer
-// every project query with the fields the program reads. Throws
-// ProjectFileError saying what is wrong.
+// every project query with the fields the program reads, holding values of
+// their kinds and ranges (ProjectValueFault). Throws ProjectFileError saying
+// what is wrong.
 void CheckProjectDatabase(const QString& fileName);
 
 // Moves every open query of the connection to its last and then its first

@@ -26,15 +26,15 @@ enum class QuantityKind {
 struct ChapterRow {
     const char* caption;
     QuantityKind kind;
-    double maxValue; // 0: no limits
+    double maxValue; // the least is 0
     const char* label;
     const char* hint;
 };
 
 // Chapter n is entry n - 1.
 const std::array<ChapterRow, 9> kRows = {{
-    {"ПС", QuantityKind::Area, 0, nullptr, nullptr},
-    {"СОУЭ", QuantityKind::Area, 0, nullptr, nullptr},
+    {"ПС", QuantityKind::Area, 999999999, nullptr, nullptr},
+    {"СОУЭ", QuantityKind::Area, 999999999, nullptr, nullptr},
     {"УОС", QuantityKind::Area, 999999999, nullptr, nullptr},
     {"МПТ", QuantityKind::Count, 999999, "◄ Количество защищаемых направлений",
      "Количество защищаемых направлений (помещений)"},

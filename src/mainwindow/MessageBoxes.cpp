@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -9,6 +10,13 @@ int run(QMessageBox::Icon icon, const QString& caption, const QString& text, QMe
 {
     QMessageBox box(icon, caption, text, buttons);
     box.setWindowModality(Qt::ApplicationModal);
+    // Escape and the title bar's close button of a question press a hidden
+    // Cancel, not No: an unanswered question is no permission to go on.
+    if (buttons & QMessageBox::No) {
+        QPushButton* unanswered = box.addButton(QMessageBox::Cancel);
+        unanswered->hide();
+        box.setEscapeButton(unanswered);
+    }
     const int pressed = box.exec();
     switch (pressed) {
     case QMessageBox::Yes:
@@ -17,8 +25,10 @@ int run(QMessageBox::Icon icon, const QString& caption, const QString& text, QMe
         return IDNO;
     case QMessageBox::Ok:
         return IDOK;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
     default:
-        return buttons & QMessageBox::No ? IDNO : IDOK;
+        return buttons & QMessageBox::No ? IDCANCEL : IDOK;
     }
 }
 

@@ -163,8 +163,8 @@ void ServeLaterCopies(shell::SingleInstance& instance)
     QObject::connect(&instance, &shell::SingleInstance::openRequested, MainForm, [](const QString& file) {
         MainForm->bringForward();
         // As the open command: unsaved edits are asked about first.
-        AskToSaveChanges();
-        OpenProject(file);
+        if (AskToSaveChanges())
+            OpenProject(file);
     });
 }
 

@@ -311,6 +311,13 @@ void TMainForm::connectChapterStrip()
     }
 
     connect(NDSEdit, &widgets::DBComboBox::closeUp, this, [this] { NDSEditCloseUp(); });
+    // A project whose rate has no entry gets one as soon as it shows; the
+    // box's text alone may not change (an unknown rate after another one).
+    vatRateWatch_ = std::make_unique<db::RecordWatch>([this] {
+        if (NDSEdit->itemIndex() < 0 && NDSEdit->field() && !NDSEdit->field()->isNull())
+            FillVatList();
+    });
+    vatRateWatch_->setDataSource(&DM->PData);
     connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::changed, this, [this] { DOGOVOR_KOEFFChange(DOGOVOR_KOEFF); });
     connect(DOGOVOR_KOEFF, &widgets::DBNumberEdit::updateData, this,
             [this](QVariant&) { DOGOVOR_KOEFFChange(DOGOVOR_KOEFF); });
@@ -416,8 +423,19 @@ void TMainForm::UpdateContractCoefficientLook()
 void TMainForm::FillVatList()
 {
     const bool known = DM->DEFAULTS.isActive() && !DM->DEFAULTS.isEmpty();
-    const QString rate = format::floatToStr(known ? DM->DEFAULTS.fieldByName(QStringLiteral("НДС")).asFloat() : 0.0);
-    NDSEdit->setLists({QStringLiteral("0"), rate + u'%'}, {QStringLiteral("0"), rate});
+    const double defaultRate = known ? DM->DEFAULTS.fieldByName(QStringLiteral("НДС")).asFloat() : 0.0;
+    const QString rate = format::floatToStr(defaultRate);
+    QStringList items = {QStringLiteral("0"), rate + u'%'};
+    QStringList keys = {QStringLiteral("0"), rate};
+    // The project's own rate, when it is neither, is applied all the same:
+    // the box shows it as a third entry rather than "Нет".
+    const db::Field* projectRate = DM->P.isActive() && !DM->P.isEmpty() ? DM->P.findField(QStringLiteral("НДС")) : nullptr;
+    if (projectRate && !projectRate->isNull() && projectRate->asFloat() != 0 && projectRate->asFloat() != defaultRate) {
+        const QString own = format::floatToStr(projectRate->asFloat());
+        items << own + u'%';
+        keys << own;
+    }
+    NDSEdit->setLists(items, keys);
 }
 
 void TMainForm::SetChapterPanelsEnabled(bool enabled)
@@ -594,8 +612,8 @@ void TMainForm::WMDropFiles(const QStringList& files)
     if (files.isEmpty() || extensionOf(files.first()) != QStringLiteral(".kbp"))
         return;
     // As the open command does: no unsaved edit goes without a question.
-    AskToSaveChanges();
-    OpenProject(files.first());
+    if (AskToSaveChanges())
+        OpenProject(files.first());
 }
 
 bool TMainForm::FormCloseQuery()
@@ -603,7 +621,9 @@ bool TMainForm::FormCloseQuery()
     // The notepad's unsaved text is settled (or kept) first.
     if (NotepadForm && NotepadForm->isVisible() && !NotepadForm->close())
         return false;
-    AskToSaveChanges();
+    // A save asked for and not done keeps the window, and the work, open.
+    if (!AskToSaveChanges())
+        return false;
     return AskYesNo(QStringLiteral("Выйти из программы?")) == IDYES;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "platform/db/RecordWatch.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -62,7 +63,8 @@ public:
     // coefficient is switched on.
     void UpdateContractCoefficientLook();
     // Rebuilds the VAT list: "0" and the defaults' rate followed by "%",
-    // keyed by the rates themselves.
+    // keyed by the rates themselves, and the open project's rate when it is
+    // another (the rate applied is always shown).
     void FillVatList();
     // Enables or disables the parameter panel ("PanelParametrov") of every
     // chapter frame in ChapterFrames, in chapter order.
@@ -265,6 +267,8 @@ private:
     std::unique_ptr<ProjectView> projectView_;
     void installInCore();
     void removeFromCore();
+    // Follows the project record, so that a VAT rate with no entry gets one.
+    std::unique_ptr<db::RecordWatch> vatRateWatch_;
 };
 
 extern TMainForm* MainForm;

@@ -13,6 +13,8 @@
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
 
+#include <QComboBox>
+
 #include <cmath>
 
 namespace {
@@ -111,6 +113,33 @@ private slots:
         // The total in the main window: no coefficient, VAT 20 %.
         QVERIFY(std::abs(StoredEstimate().EstimateTotal.toDouble() - shownCost(chapter) * 1.2) <= 0.011);
         QCOMPARE(MainForm->AllCost->value().toDouble(), StoredEstimate().EstimateTotal.toDouble());
+    }
+
+    // Chosen in the drop-down as a user does, on a desktop with either
+    // decimal separator: the list keys "1,15" etc. are the file's.
+    void everyKindOfConstructionCosts_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<double>("kind");
+        QTest::newRow("new") << 0 << 1.0;
+        QTest::newRow("re-equipment") << 1 << 1.15;
+        QTest::newRow("reconstruction") << 2 << 1.2;
+        QTest::newRow("without stopping") << 3 << 1.3;
+    }
+
+    void everyKindOfConstructionCosts()
+    {
+        QFETCH(int, item);
+        QFETCH(double, kind);
+        shownFrame(1);
+        enterQuantity(1, 1000);
+        auto* kinds = controlOf<widgets::DBComboBox>(1, QStringLiteral("Tab1_Sel2"));
+        kinds->comboBox()->setCurrentIndex(item);
+        emit kinds->comboBox()->activated(item);
+        QCOMPARE(kinds->itemIndex(), item);
+        QCOMPARE(kinds->field()->asFloat(), kind);
+        const double cost = pricing::chapterCost(1, 1000, cellsOf(QStringLiteral("E45=%1").arg(kind)));
+        QVERIFY2(closeTo(shownCost(1), cost), qPrintable(QString::number(shownCost(1))));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "chapters/TFrmTab8.h"
 #include "core/EstimateCalculation.h"
 #include "mainwindow/TMainForm.h"
+#include "platform/db/Error.h"
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -455,6 +456,54 @@ private slots:
         QCOMPARE(chosen->field()->asFloat(), value);
         QCOMPARE(cell(at), value);
         QCOMPARE(untouchedCells(chapter), QStringList()); // and the chapter was applied
+    }
+
+    // Every item of the kind lists and of chapter 6's pump list, clicked in
+    // the drop-down, takes effect whatever the desktop's decimal separator.
+    void everyChoiceOfTheNumberListsTakesEffect()
+    {
+        const QStringList selectors = {QStringLiteral("Tab1_Sel2"), QStringLiteral("Tab2_Sel3"), QStringLiteral("Tab3_Sel3"),
+                                       QStringLiteral("Tab4_Sel2"), QStringLiteral("Tab5_Sel2"), QStringLiteral("Tab6_Sel2"),
+                                       QStringLiteral("Tab6_Sel3"), QStringLiteral("Tab7_Sel2"), QStringLiteral("Tab8_Sel2"),
+                                       QStringLiteral("Tab9_Sel2")};
+        int choices = 0;
+        for (const QString& selector : selectors) {
+            const int n = selector.mid(3, 1).toInt();
+            shownFrame(n);
+            DBComboBox* chosen = controlOf<DBComboBox>(n, selector);
+            QVERIFY(chosen->keys().size() >= 4);
+            // From the last item back, so that every choice is a change.
+            for (int i = chosen->keys().size() - 1; i >= 0; --i) {
+                chosen->comboBox()->setCurrentIndex(i);
+                emit chosen->comboBox()->activated(i);
+                const double key = QString(chosen->keys().at(i)).replace(u',', u'.').toDouble();
+                QVERIFY2(chosen->itemIndex() == i, qPrintable(selector + u' ' + chosen->keys().at(i)));
+                QCOMPARE(chosen->text(), chosen->items().at(i));
+                QCOMPARE(chosen->field()->asFloat(), key);
+                ++choices;
+            }
+        }
+        QCOMPARE(choices, 40);
+    }
+
+    // A list item whose key the field cannot take is told, not dropped.
+    void aListItemTheFieldCannotTakeIsReported()
+    {
+        shownFrame(1);
+        DBComboBox* kinds = list(1, QStringLiteral("Sel2"));
+        kinds->setItemIndex(1);
+        kinds->setLists({QStringLiteral("один"), QStringLiteral("нечто")}, {QStringLiteral("1"), QStringLiteral("x,y")});
+        // The error leaves the handler for the application's error dialog.
+        QString told;
+        try {
+            kinds->comboBox()->setCurrentIndex(1);
+            emit kinds->comboBox()->activated(1);
+        } catch (const db::Error& error) {
+            told = QString::fromUtf8(error.what());
+        }
+        QVERIFY2(told.contains(QStringLiteral("x,y")), qPrintable(told));
+        QCOMPARE(kinds->field()->asFloat(), 1.15);
+        QCOMPARE(kinds->itemIndex(), -1);
     }
 
     void numberEditsWriteTheirCell()

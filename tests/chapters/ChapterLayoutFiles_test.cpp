@@ -172,18 +172,19 @@ private slots:
         QCOMPARE(cell(QStringLiteral("D14")), 0.0);
     }
 
-    void numbersFollowTheDecimalSeparatorOfTheMoment()
+    // A defaults file saved on a desktop with the other separator reads the same.
+    void numbersReadWithEitherDecimalSeparator()
     {
         writeFile(defaultsFile(), QStringLiteral("[TAB1]\nTab1_Sel2:0=1.15\n[TAB3]\nTab3_Sel4:0=1,25\n"
                                                  "[MAIN]\nTab1Field=12,5\n"));
-        loadDefaults();
-        QCOMPARE(fieldValue(1, QStringLiteral("Val14")).toDouble(), 0.0); // not a number with ","
-        QCOMPARE(fieldValue(3, QStringLiteral("Val1")).toDouble(), 1.25);
-        QCOMPARE(quantity(1).toDouble(), 12.5);
-        format::settings().decimalSeparator = u'.';
-        loadDefaults();
-        QCOMPARE(fieldValue(1, QStringLiteral("Val14")).toDouble(), 1.15);
-        QCOMPARE(fieldValue(3, QStringLiteral("Val1")).toDouble(), 0.0);
+        for (const QChar separator : {u',', u'.'}) {
+            format::settings().decimalSeparator = separator;
+            loadDefaults();
+            QCOMPARE(fieldValue(1, QStringLiteral("Val14")).toDouble(), 1.15);
+            QCOMPARE(controlOf<DBComboBox>(1, QStringLiteral("Tab1_Sel2"))->text(), QStringLiteral("Техперевооружение — 1,15"));
+            QCOMPARE(fieldValue(3, QStringLiteral("Val1")).toDouble(), 1.25);
+            QCOMPARE(quantity(1).toDouble(), 12.5);
+        }
     }
 
     void captionRowsTakeNoDefaults()
@@ -227,14 +228,16 @@ private slots:
         DM->ApplyChanges(false);
         saveDefaults();
 
+        // Written in the desktop's own number format.
+        const auto desktop = [](QString text) { return text.replace(u',', format::settings().decimalSeparator); };
         const ini::IniFile file(defaultsFile());
-        QCOMPARE(file.readString(QStringLiteral("TAB1"), QStringLiteral("Tab1_Sel2:0"), {}), QStringLiteral("1,15"));
+        QCOMPARE(file.readString(QStringLiteral("TAB1"), QStringLiteral("Tab1_Sel2:0"), {}), desktop(QStringLiteral("1,15")));
         QCOMPARE(file.readString(QStringLiteral("TAB2"), QStringLiteral("Tab2_Sel8:0"), {}), QStringLiteral("35"));
         QCOMPARE(file.readString(QStringLiteral("TAB3"), QStringLiteral("Tab3_Sel4:0"), {}), QStringLiteral("0"));
         QCOMPARE(file.readString(QStringLiteral("TAB1"), QStringLiteral("Tab1_Ch4"), {}), QStringLiteral("1"));
         QCOMPARE(file.readString(QStringLiteral("TAB1"), QStringLiteral("Tab1_Ch5"), {}), QStringLiteral("0"));
         QVERIFY(!file.valueExists(QStringLiteral("TAB1"), QStringLiteral("Tab1_Ch2"))); // a caption row
-        QCOMPARE(file.readString(QStringLiteral("MAIN"), QStringLiteral("Tab5Field"), {}), QStringLiteral("1234,5"));
+        QCOMPARE(file.readString(QStringLiteral("MAIN"), QStringLiteral("Tab5Field"), {}), desktop(QStringLiteral("1234,5")));
         QCOMPARE(file.readString(QStringLiteral("MAIN"), QStringLiteral("Tab5Enabled"), {}), QStringLiteral("1"));
         QVERIFY(file.valueExists(QStringLiteral("TAB1"), QStringLiteral("Tab1_Ch99"))); // never deleted
 

@@ -1,14 +1,22 @@
 #include "ProgramFixture.h"
 
-DecimalComma::DecimalComma()
+#include <QByteArray>
+
+DesktopDecimalSeparator::DesktopDecimalSeparator()
     : saved_(format::settings())
 {
-    format::settings().decimalSeparator = u',';
+    format::settings().decimalSeparator = separator();
 }
 
-DecimalComma::~DecimalComma()
+DesktopDecimalSeparator::~DesktopDecimalSeparator()
 {
     format::settings() = saved_;
+}
+
+QChar DesktopDecimalSeparator::separator()
+{
+    const QByteArray chosen = qgetenv("KERBO_TEST_DECIMAL_SEPARATOR");
+    return chosen.size() == 1 ? QChar(chosen.front()) : QChar(u',');
 }
 
 ProgramFixture::ProgramFixture(Project project)

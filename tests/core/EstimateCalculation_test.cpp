@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -143,6 +144,28 @@ TEST(CalculateEstimate, WorkbookErrorLeavesWithNearestRounding)
     FakeWorkbook book;
     book.failOnRead = true;
     EXPECT_THROW(CalculateEstimate(book, allOn()), std::runtime_error);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+
+TEST(Money, RefusesAmountsItCannotCarry)
+{
+    EXPECT_EQ(Money::fromDouble(9.2e14).count(), 9200000000000000000LL);
+    EXPECT_EQ(Money::fromDouble(-9.2e14).count(), -9200000000000000000LL);
+    for (const double value : {1e15, -1e15, 1e300, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(Money::fromDouble(value), MoneyRangeError) << value;
+    try {
+        Money::fromDouble(1e15);
+    } catch (const MoneyRangeError& error) {
+        EXPECT_NE(std::string(error.what()).find("вне допустимого диапазона"), std::string::npos) << error.what();
+    }
+}
+
+TEST(CalculateEstimate, ACostMoneyCannotCarryIsAnErrorNotZero)
+{
+    FakeWorkbook book;
+    book.cells[0] = 1e16;
+    EXPECT_THROW(CalculateEstimate(book, allOn()), MoneyRangeError);
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 

@@ -1,5 +1,6 @@
 #include "ModalScript.h"
 #include "TestProgram.h"
+#include "support/ModalAnswer.h"
 
 #include "core/EstimateCalculation.h"
 #include "core/MessageBoxes.h"
@@ -9,8 +10,11 @@
 #include "core/TDM.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/db/Statement.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "core/TUSER_DATA.h"
@@ -56,6 +60,44 @@ void editProject(double quantity, const QString& object)
         MainForm->ACheck[0]->setChecked(true);
     DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(object);
     DM->P.post();
+}
+
+// A copy of the empty project made into a file whose tables are right and
+// whose values are not, by one SQL command.
+QString damagedProject(const QString& fileName, const QString& sql)
+{
+    QFile::remove(fileName);
+    if (!QFile::copy(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb"), fileName))
+        return QString();
+    QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteOwner);
+    db::Connection connection(QStringLiteral("DAMAGE"));
+    connection.setConnectionString(db::Connection::connectionString(QStringLiteral("file:%s"), fileName));
+    connection.open();
+    db::Query command(connection);
+    command.setSql(sql);
+    return command.execSql() > 0 ? fileName : QString();
+}
+
+void addDamagedProjectRows()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("VAT in words") << "UPDATE [проект] SET [НДС]='двадцать'";
+    QTest::newRow("quantity with a comma") << "UPDATE FieldVal SET FieldVal2='1,5'";
+    QTest::newRow("switch as a word") << "UPDATE TCh SET En1='yes'";
+    QTest::newRow("coefficient switch as a word") << "UPDATE [проект] SET [Договорный коэфф вкл]='on'";
+    QTest::newRow("factor as a word") << "UPDATE Ch SET Ch5='да' WHERE PARENT_ID=4";
+    QTest::newRow("date as a word") << "UPDATE [проект] SET [Дата]='вчера'";
+    QTest::newRow("infinite quantity") << "UPDATE FieldVal SET FieldVal1=9e999";
+    QTest::newRow("quantity beyond the limit") << "UPDATE FieldVal SET FieldVal1=1e15";
+    QTest::newRow("negative quantity") << "UPDATE FieldVal SET FieldVal3=-100";
+    QTest::newRow("negative VAT") << "UPDATE [проект] SET [НДС]=-18";
+    QTest::newRow("huge coefficient") << "UPDATE [проект] SET [Договорный коэфф]=1e300";
+    QTest::newRow("infinite selector") << "UPDATE Ch SET Val14=-9e999 WHERE PARENT_ID=1";
+}
+
+bool refusedAsDamaged(const QString& message, const QString& fileName)
+{
+    return message.startsWith(QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён: ").arg(fileName));
 }
 
 // What the window shows of the open project, for checking it did not change.
@@ -457,6 +499,111 @@ private slots:
         QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
     }
 
+    // "Сохранить текущий файл?" answered Yes with a save that did not happen,
+    // or not answered at all: the command stops and the work stays.
+    void aSaveAskedForAndNotDoneStopsTheCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("answer");
+        for (const char* command : {"new", "open", "drop", "close"})
+            for (const char* answer : {"cancelled save", "failed save", "escape", "box closed"})
+                QTest::addRow("%s, %s", command, answer) << command << answer;
+    }
+
+    void aSaveAskedForAndNotDoneStopsTheCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, answer);
+        const QString other = saveProjectAs(QStringLiteral("other.kbp"), 3, QStringLiteral("Гараж"));
+        QVERIFY(NewProject());
+        MainForm->show();
+        editProject(1000, QStringLiteral("Склад"));
+        ProjectModified = true;
+        const Money total = StoredEstimate().EstimateTotal;
+        QVERIFY(total > Money());
+        const Shown before = Shown::now();
+
+        ModalScript script;
+        const QString unwritable = QStringLiteral("/proc/kerbo-test.kbp");
+        if (answer == QStringLiteral("cancelled save"))
+            script.press(QMessageBox::Yes).cancel();
+        else if (answer == QStringLiteral("failed save"))
+            script.press(QMessageBox::Yes).choose(unwritable).press(QMessageBox::Ok);
+        QStringList asked; // the questions left unanswered
+        const auto questionText = [&asked](QWidget* box) {
+            if (auto* question = qobject_cast<QMessageBox*>(box))
+                asked << question->text();
+        };
+        if (answer == QStringLiteral("escape"))
+            script.handle([&questionText](QWidget* box) {
+                questionText(box);
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+        else if (answer == QStringLiteral("box closed"))
+            script.handle([&questionText](QWidget* box) {
+                questionText(box);
+                box->close();
+            });
+
+        if (command == QStringLiteral("new"))
+            MainForm->N8Click();
+        else if (command == QStringLiteral("open"))
+            MainForm->btn_OpenFile->click();
+        else if (command == QStringLiteral("drop"))
+            MainForm->WMDropFiles({other});
+        else
+            QVERIFY(!MainForm->close());
+
+        QVERIFY(script.done());
+        asked = script.texts() + asked;
+        QCOMPARE(asked.value(0), QStringLiteral("Сохранить текущий файл?"));
+        QCOMPARE(asked.size(), answer == QStringLiteral("failed save") ? 2 : 1); // no further question
+        QVERIFY(!QFile::exists(unwritable));
+        QCOMPARE(CurrentProjectFile, before.file);
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(ProjectModified);
+        QVERIFY(MainForm->isVisible());
+        QCOMPARE(DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).asFloat(), 1000.0);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+        QCOMPARE(StoredEstimate().EstimateTotal, total);
+        QVERIFY(!DM->CalcDisabled);
+    }
+
+    void anOpenedProjectShowsItsOwnVatRate()
+    {
+        const QString file = damagedProject(program->file(QStringLiteral("vat18.kbp")), QStringLiteral("UPDATE [проект] SET [НДС]=18"));
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("20%"));
+        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "20"}));
+        QVERIFY(OpenProject(file));
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("18%"));
+        QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 18.0);
+    }
+
+    void aProjectWithValuesOfTheWrongKindIsRefusedUntouched_data() { addDamagedProjectRows(); }
+
+    void aProjectWithValuesOfTheWrongKindIsRefusedUntouched()
+    {
+        QFETCH(QString, sql);
+        const QString file = damagedProject(program->file(QStringLiteral("damaged.kbp")), sql);
+        QVERIFY(!file.isEmpty());
+        editProject(1000, QStringLiteral("Склад"));
+        const Money total = StoredEstimate().EstimateTotal;
+        QVERIFY(total > Money());
+        const Shown before = Shown::now();
+        ModalScript script;
+        script.press(QMessageBox::No).choose(file).press(QMessageBox::Ok);
+        ProjectModified = true;
+        MainForm->btn_OpenFile->click();
+        QVERIFY(script.done());
+        QVERIFY2(refusedAsDamaged(script.texts().value(1), file), qPrintable(script.texts().value(1)));
+        QCOMPARE(CurrentProjectFile, before.file);
+        QCOMPARE(MainForm->windowTitle(), before.caption);
+        QCOMPARE(bytesOf(paths().TEMPDB), before.workingCopy);
+        QCOMPARE(StoredEstimate().EstimateTotal, total);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+        QVERIFY(!DM->CalcDisabled);
+    }
+
     void aNewProjectThatCannotBeMadeLeavesTheOpenProject()
     {
         const QString file = saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад"));
@@ -508,6 +655,25 @@ private slots:
         QVERIFY(script.texts().value(0).contains(file));
         QCOMPARE(MainForm->windowTitle(), kNewCaption);
         QVERIFY(CurrentProjectFile.isEmpty());
+    }
+
+    void aProjectWithValuesOfTheWrongKindOnTheCommandLine_data() { addDamagedProjectRows(); }
+
+    // Told with the file's name as a damaged file is; a new project stands in.
+    void aProjectWithValuesOfTheWrongKindOnTheCommandLine()
+    {
+        QFETCH(QString, sql);
+        TempDir elsewhere;
+        const QString file = damagedProject(elsewhere.file(QStringLiteral("damaged.kbp")), sql);
+        QVERIFY(!file.isEmpty());
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        TestProgram program({file});
+        QVERIFY(told.seen());
+        QVERIFY2(refusedAsDamaged(told.text(), file), qPrintable(told.text()));
+        QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(CurrentProjectFile.isEmpty());
+        QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 20.0);
     }
 
     void aMissingTemplateIsReportedAndNoProjectIsShownAsUsable()

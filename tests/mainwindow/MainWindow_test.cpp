@@ -174,7 +174,9 @@ private slots:
         QCOMPARE(quantity(4)->displayFormat(), QStringLiteral("0"));
         QCOMPARE(quantity(4)->maxValue(), 999999.0);
         QCOMPARE(quantity(4)->editButtons()->kind(0), widgets::EditButtons::UpDown);
-        QCOMPARE(quantity(1)->maxValue(), 0.0);
+        QCOMPARE(quantity(1)->maxValue(), 999999999.0);
+        QCOMPARE(quantity(2)->maxValue(), 999999999.0);
+        QCOMPARE(quantity(1)->minValue(), 0.0);
         QCOMPARE(quantity(3)->maxValue(), 999999999.0);
         QCOMPARE(quantity(8)->displayFormat(), QStringLiteral(",0.00"));
         QCOMPARE(quantity(8)->editButtons()->kind(0), widgets::EditButtons::DropDown);
@@ -201,6 +203,33 @@ private slots:
         QCOMPARE(DM->XLSCalculator.sheet(0).number(QStringLiteral("D14")), 5.0);
         QCOMPARE(DM->FieldVal.state(), db::State::Browse);
         QVERIFY(ProjectModified);
+    }
+
+    // Every chapter's quantity is a number from 0 to what the calculation
+    // carries: a huge or negative one typed is never stored.
+    void typedQuantitiesStayWithinTheirLimits_data()
+    {
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<QString>("typed");
+        for (const int n : {1, 2, 3})
+            for (const char* typed : {"1000000000000000", "9999999999", "-100"})
+                QTest::addRow("%d: %s", n, typed) << n << QString::fromLatin1(typed);
+    }
+
+    void typedQuantitiesStayWithinTheirLimits()
+    {
+        QFETCH(int, chapter);
+        QFETCH(QString, typed);
+        switchOn(chapter);
+        type(quantity(chapter), QStringLiteral("5"));
+        leave();
+        QVERIFY(total() > 0);
+        type(quantity(chapter), typed);
+        leave();
+        const double stored = DM->FieldVal.fieldByName(QStringLiteral("FieldVal%1").arg(chapter)).asFloat();
+        QVERIFY2(stored >= 0 && stored <= 999999999, qPrintable(QString::number(stored)));
+        QVERIFY(!quantity(chapter)->text().startsWith(u'-'));
+        QVERIFY(total() > 0); // the chapter is not silently free
     }
 
     void enterReleasedRecalculates()
@@ -274,8 +303,29 @@ private slots:
         DM->DEFAULTS.fieldByName(QStringLiteral("НДС")).setAsFloat(0);
         DM->DEFAULTS.post();
         MainForm->FillVatList();
-        QCOMPARE(MainForm->NDSEdit->items(), (QStringList{"0", "0%"}));
-        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "0"}));
+        // The project's own 20 % stays listed beside them: it is the rate applied.
+        QCOMPARE(MainForm->NDSEdit->items(), (QStringList{"0", "0%", "20%"}));
+        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "0", "20"}));
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("20%"));
+    }
+
+    // A project at a rate that is not the defaults' shows that rate, never "Нет".
+    void vatRateOfTheProjectIsShownWhenNotInTheList()
+    {
+        DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).setAsFloat(5);
+        switchOn(1);
+        DM->P.fieldByName(QStringLiteral("НДС")).setAsFloat(18);
+        DM->P.post();
+        DM->ApplyChanges(true);
+        QCOMPARE(total(), 590.0); // 500 and 18 %
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("18%"));
+        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "20", "18"}));
+        // Back at the defaults' rate the list is as ever.
+        DM->P.fieldByName(QStringLiteral("НДС")).setAsFloat(20);
+        DM->P.post();
+        MainForm->FillVatList();
+        QCOMPARE(MainForm->NDSEdit->text(), QStringLiteral("20%"));
+        QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{"0", "20"}));
     }
 
     void contractCoefficientAndItsSwitch()
@@ -503,16 +553,18 @@ private slots:
         QVERIFY(QFile::exists(paths().TEMPDB)); // the working copy stays
     }
 
-    void closingSaveThatIsCancelledStillAsksToLeave()
+    // The save was asked for and did not happen: the window stays, unasked.
+    void closingWhoseSaveIsCancelledKeepsTheWindowOpen()
     {
         ProjectModified = true;
         ModalScript script;
-        script.press(QMessageBox::Yes).cancel().press(QMessageBox::No);
+        script.press(QMessageBox::Yes).cancel();
         QVERIFY(!MainForm->close());
         QVERIFY(script.done());
-        QCOMPARE(script.texts(), (QStringList{QStringLiteral("Сохранить текущий файл?"), QStringLiteral("Выйти из программы?")}));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Сохранить текущий файл?")});
         QVERIFY(MainForm->isVisible());
         QVERIFY(ProjectModified);
+        QVERIFY(DM->WORK.isConnected());
     }
 
     void exitItemClosesThroughTheQuestions()

@@ -399,9 +399,15 @@ private Q_SLOTS:
             QCOMPARE(no.icon(), QMessageBox::Question);
         }
         {
+            // Escape answers neither Yes nor No.
             auto closed = ModalAnswer::escape();
-            QCOMPARE(AskYesNo(QStringLiteral("Выйти из программы?")), 7);
+            QCOMPARE(AskYesNo(QStringLiteral("Выйти из программы?")), 2);
             QVERIFY(closed.seen());
+            QCOMPARE(closed.buttons(), (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No}));
+        }
+        {
+            auto closed = ModalAnswer::escape();
+            QCOMPARE(AskQuestion(QStringLiteral("?")), 2);
         }
         {
             ModalAnswer ok(QMessageBox::Ok);

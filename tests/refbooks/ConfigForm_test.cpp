@@ -55,8 +55,16 @@ private Q_SLOTS:
             ConfigForm->BTN_Close1->click();
             QVERIFY(!ConfigForm->isVisible());
             const QString text = QString::number(rate).replace(u'.', separator);
-            QCOMPARE(MainForm->NDSEdit->items(), (QStringList{QStringLiteral("0"), text + u'%'}));
-            QCOMPARE(MainForm->NDSEdit->keys(), (QStringList{QStringLiteral("0"), text}));
+            // The two entries; the open project's own rate (20) follows when
+            // it is neither, since the box shows the rate the total uses.
+            QStringList items{QStringLiteral("0"), text + u'%'};
+            QStringList keys{QStringLiteral("0"), text};
+            if (rate != 20.0) {
+                items << QStringLiteral("20%");
+                keys << QStringLiteral("20");
+            }
+            QCOMPARE(MainForm->NDSEdit->items(), items);
+            QCOMPARE(MainForm->NDSEdit->keys(), keys);
             // Stored in the core database.
             DM->DEFAULTS.close();
             DM->DEFAULTS.open();

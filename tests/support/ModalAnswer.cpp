@@ -46,7 +46,8 @@ void ModalAnswer::arm()
         text_ = box->text();
         icon_ = box->icon();
         for (QAbstractButton* b : box->buttons())
-            buttons_ << box->standardButton(b);
+            if (!b->isHidden())
+                buttons_ << box->standardButton(b);
         if (escape_) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(box, &press);

@@ -317,10 +317,11 @@ QString floatToStr(double value)
     return sign + integer + (decimals.isEmpty() ? QString() : sep + decimals);
 }
 
-std::optional<double> strToFloat(const QString& text)
+namespace {
+
+std::optional<double> parseFloat(const QString& text, QChar sep)
 {
     const QString t = text.trimmed();
-    const QChar sep = settings().decimalSeparator;
     std::string ascii;
     ascii.reserve(t.size());
     bool seenDigit = false;
@@ -351,6 +352,20 @@ std::optional<double> strToFloat(const QString& text)
     if (res.ec != std::errc() || res.ptr != ascii.data() + ascii.size())
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<double> strToFloat(const QString& text)
+{
+    return parseFloat(text, settings().decimalSeparator);
+}
+
+std::optional<double> dataFileFloat(const QString& text)
+{
+    if (const std::optional<double> value = parseFloat(text, u'.'))
+        return value;
+    return parseFloat(text, u',');
 }
 
 double strToFloatDef(const QString& text, double defaultValue)

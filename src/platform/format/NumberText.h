@@ -39,6 +39,12 @@ QString floatToStr(double value);
 std::optional<double> strToFloat(const QString& text);
 double strToFloatDef(const QString& text, double defaultValue);
 
+// Reads a number that the program's own files carry (list keys, defaults,
+// settings), written on a desktop with either decimal separator: "1,15" and
+// "1.15" both read 1.15, whatever the process-wide format. Thousands
+// separators are not allowed, so neither text is ambiguous.
+std::optional<double> dataFileFloat(const QString& text);
+
 // Reads an integer ("-12", "$1F" or "0x1F" for hexadecimal). Nothing on failure
 // or overflow.
 std::optional<int> strToInt(const QString& text);

@@ -52,16 +52,24 @@ QString unquoted(const QString& value)
 
 } // namespace
 
+QString decodeLine(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeCp1251(bytes);
+}
+
 QString decodeText(const QByteArray& bytes)
 {
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    return decodeCp1251(data);
+    QStringList lines;
+    for (const QByteArray& line : data.split('\n'))
+        lines << decodeLine(line);
+    return lines.join(u'\n');
 }
 
 IniFile::IniFile(QString fileName)
@@ -78,20 +86,36 @@ void IniFile::reloadIfChanged() const
     if (loaded_ && time == loadedTime_ && size == loadedSize_)
         return;
     lines_.clear();
+    bom_.clear();
+    lineEnd_ = "\n";
     loaded_ = true;
     loadedTime_ = time;
     loadedSize_ = size;
     QFile file(fileName_);
     if (!exists || !file.open(QIODevice::ReadOnly))
         return;
-    const QString text = decodeText(file.readAll());
-    QStringList rows = text.split(u'\n');
-    if (!rows.isEmpty() && rows.back().isEmpty())
+    QByteArray data = file.readAll();
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        bom_ = data.left(3);
+        data.remove(0, 3);
+    }
+    QList<QByteArray> rows = data.split('\n');
+    const bool endsWithLineEnd = !rows.isEmpty() && rows.back().isEmpty();
+    if (endsWithLineEnd)
         rows.removeLast();
-    for (QString row : rows) {
-        if (row.endsWith(u'\r'))
-            row.chop(1);
+    if (!rows.isEmpty() && rows.front().endsWith('\r'))
+        lineEnd_ = "\r\n";
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QByteArray bytes = rows[i];
         Line line;
+        line.asRead = true;
+        line.eol = i + 1 < rows.size() || endsWithLineEnd ? QByteArray("\n") : QByteArray();
+        if (bytes.endsWith('\r')) {
+            bytes.chop(1);
+            line.eol.prepend('\r');
+        }
+        line.raw = bytes;
+        const QString row = decodeLine(bytes);
         line.text = row;
         const QString trimmed = row.trimmed();
         if (trimmed.startsWith(u'[') && trimmed.contains(u']')) {
@@ -109,13 +133,17 @@ void IniFile::reloadIfChanged() const
 
 void IniFile::save()
 {
-    QString text;
-    for (const Line& line : lines_) {
-        text += line.text;
-        text += u'\n';
+    // Lines read and not changed go back as they came, in their own
+    // encoding; only the lines written are UTF-8.
+    QByteArray bytes = bom_;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        bytes += line.asRead ? line.raw : line.text.toUtf8();
+        const bool last = i + 1 == lines_.size();
+        bytes += last || !line.eol.isEmpty() ? line.eol : lineEnd_;
     }
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         throw WriteError(QStringLiteral("Cannot write %1: %2").arg(fileName_, file.errorString()).toStdString());
     const QFileInfo info(fileName_);
     loadedTime_ = info.lastModified();
@@ -168,7 +196,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 double IniFile::readFloat(const QString& section, const QString& key, double defaultValue) const
 {
     const QString text = readString(section, key, QString());
-    return text.isEmpty() ? defaultValue : format::strToFloatDef(text, defaultValue);
+    return text.isEmpty() ? defaultValue : format::dataFileFloat(text).value_or(defaultValue);
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
@@ -179,9 +207,13 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     flat.replace(u'\r', u' ').replace(u'\n', u' ');
     int header = findSection(section);
     if (header < 0) {
-        if (!lines_.empty() && !lines_.back().text.trimmed().isEmpty())
-            lines_.push_back(Line{});
+        if (!lines_.empty() && !lines_.back().text.trimmed().isEmpty()) {
+            Line blank;
+            blank.eol = lineEnd_;
+            lines_.push_back(blank);
+        }
         Line head;
+        head.eol = lineEnd_;
         head.kind = Line::Header;
         head.section = section;
         head.text = u'[' + section + u']';
@@ -191,8 +223,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     Line entry;
     entry.kind = Line::Entry;
     entry.value = flat.trimmed();
+    entry.eol = lineEnd_;
     const int at = findKey(header, key);
     if (at >= 0) {
+        entry.eol = lines_[at].eol;
         entry.key = lines_[at].key;
         entry.text = entry.key + u'=' + flat;
         lines_[at] = entry;

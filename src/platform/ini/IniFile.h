@@ -11,15 +11,19 @@ namespace ini {
 // A settings file of sections in square brackets and key=value lines.
 //
 // Sections and keys match without regard to case (Cyrillic included). Every
-// read takes an explicit default. Every write goes to the file at once, in
-// UTF-8, replacing it atomically; comments, blank lines and lines that are
-// not key=value are kept. A file that is not valid UTF-8 is read as
-// Windows-1251. Reads see writes made through other objects on the same
-// file, as the file is re-read when it changed on disk.
+// read takes an explicit default. Every write goes to the file at once,
+// replacing it atomically: the lines written are UTF-8, and every other line
+// is kept byte for byte (comments, blank lines, lines in another encoding).
+// Each line is decoded on its own: UTF-8 when it is valid UTF-8, otherwise
+// Windows-1251, so a file edited in both encodings reads whole. Reads see
+// writes made through other objects on the same file, as the file is re-read
+// when it changed on disk.
 //
 // Booleans are stored as integers (0 false, anything else true); floating
-// point numbers go through the process-wide number format in force at the
-// moment of the call, and a number that does not parse reads as the default.
+// point numbers are written in the process-wide number format in force at the
+// moment of the call and read with either decimal separator (the file may
+// come from another desktop); a number that does not parse reads as the
+// default.
 //
 // A missing or unreadable file reads as empty. A write that cannot be done
 // throws ini::WriteError. Not thread-safe.
@@ -50,7 +54,10 @@ public:
 
 private:
     struct Line {
-        QString text;     // the line as it stands in the file
+        QString text;     // the line as it stands in the file, decoded
+        QByteArray raw;   // the bytes read for it, without the line end
+        QByteArray eol;   // its line end ("\n", "\r\n", none at the file's end)
+        bool asRead = false; // unchanged since read: written back as raw
         QString section;  // for a section header: its name
         QString key;      // for a key line: its key, trimmed
         QString value;    // for a key line: its value, trimmed
@@ -71,6 +78,8 @@ private:
     mutable QDateTime loadedTime_;
     mutable qint64 loadedSize_ = -1;
     mutable bool loaded_ = false;
+    mutable QByteArray bom_;       // the byte order mark the file began with
+    mutable QByteArray lineEnd_;   // the line end for lines written
 };
 
 // Raised when a settings file cannot be written.
@@ -79,8 +88,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Decodes bytes as UTF-8 when they are valid UTF-8 (a BOM is dropped),
-// otherwise as Windows-1251.
+// Decodes text line by line: a line that is valid UTF-8 as UTF-8, any other
+// as Windows-1251 (a leading BOM is dropped). Every settings and list file is
+// read through it.
 QString decodeText(const QByteArray& bytes);
+// One line (no line end) the same way.
+QString decodeLine(const QByteArray& bytes);
 
 } // namespace ini

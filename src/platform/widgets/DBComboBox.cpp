@@ -163,7 +163,7 @@ int DBComboBox::indexOfValue(const QVariant& value) const
     for (int i = 0; i < combo_->count(); ++i) {
         const QString key = keyOf(i);
         if (db::isNumber(value)) {
-            const std::optional<double> k = format::strToFloat(key);
+            const std::optional<double> k = format::dataFileFloat(key);
             if (k && *k == value.toDouble())
                 return i;
         } else if (key == text) {
@@ -216,7 +216,21 @@ void DBComboBox::refresh()
     announce();
 }
 
-void DBComboBox::choose(const QVariant& value)
+QVariant DBComboBox::keyValue(int index) const
+{
+    const QString key = keyOf(index);
+    if (key.isEmpty())
+        return QVariant();
+    // Keys come from the lists' files, written on a desktop with either
+    // decimal separator; a numeric field takes the number they mean.
+    const db::Field* f = link_.field();
+    if (f && (f->type() == db::FieldType::Float || f->type() == db::FieldType::Integer))
+        if (const std::optional<double> number = format::dataFileFloat(key))
+            return *number;
+    return key;
+}
+
+void DBComboBox::choose(const QVariant& value, bool typed)
 {
     QVariant v = value;
     emit updateData(v);
@@ -224,9 +238,15 @@ void DBComboBox::choose(const QVariant& value)
     try {
         link_.store(v);
     } catch (const db::Error& e) {
-        // A typed text that the field cannot take is refused.
+        // A typed text that the field cannot take is refused; an item of the
+        // list that the field cannot take is a fault of the list, told.
         if (e.code() != db::Error::Mismatch)
             throw;
+        show(link_.value());
+        announce();
+        if (!typed)
+            throw;
+        return;
     }
     show(link_.value());
     announce();
@@ -242,8 +262,7 @@ void DBComboBox::setValue(const QVariant& value)
 
 void DBComboBox::setItemIndex(int index)
 {
-    const QString key = keyOf(index);
-    setValue(key.isEmpty() ? QVariant() : QVariant(key));
+    setValue(keyValue(index));
 }
 
 void DBComboBox::onActivated(int index)
@@ -252,8 +271,7 @@ void DBComboBox::onActivated(int index)
         refresh(); // the field cannot change: the choice is undone
         return;
     }
-    const QString key = keyOf(index);
-    choose(key.isEmpty() ? QVariant() : QVariant(key));
+    choose(keyValue(index), false);
 }
 
 void DBComboBox::onTextEdited()
@@ -274,7 +292,7 @@ void DBComboBox::onTextEdited()
 void DBComboBox::commit()
 {
     if (modified_)
-        choose(value());
+        choose(value(), true);
 }
 
 bool DBComboBox::eventFilter(QObject* watched, QEvent* event)

@@ -23,8 +23,8 @@ class EditButtons;
 // keys the items are the values.
 //
 // The field's value shows as the item whose key equals it (numbers compared
-// as numbers, keys read with the process-wide number format, so the key
-// "1,15" shows for 1.15). Limited to the list, a value with no item shows
+// as numbers, keys read with either decimal separator, so the key "1,15"
+// shows for 1.15 on any desktop). Limited to the list, a value with no item shows
 // the empty text ("Нет"); not limited, the value's own text shows, and any
 // text may be typed and is stored as typed.
 //
@@ -89,10 +89,14 @@ protected:
 
 private:
     QString keyOf(int index) const;
+    // The value that choosing an item stores: its key, read as a number
+    // with either decimal separator when the field is numeric.
+    QVariant keyValue(int index) const;
     int indexOfValue(const QVariant& value) const;
     void refresh();
     void show(const QVariant& value);
-    void choose(const QVariant& value);
+    // typed: the text was typed, not chosen from the list.
+    void choose(const QVariant& value, bool typed);
     void onActivated(int index);
     void onTextEdited();
     // Raises changed() when the shown text differs from the last one told.

@@ -51,18 +51,19 @@ TEST(IniFile, ReadsNumbersAndBooleansWithDefaults)
     const format::Settings saved = format::settings();
     format::settings().decimalSeparator = u',';
     EXPECT_EQ(file.readFloat(QStringLiteral("s"), QStringLiteral("f"), 0), 1.5);
-    EXPECT_EQ(file.readFloat(QStringLiteral("s"), QStringLiteral("fdot"), 9), 9); // the other separator does not parse
+    EXPECT_EQ(file.readFloat(QStringLiteral("s"), QStringLiteral("fdot"), 9), 1.5); // written on another desktop
     EXPECT_EQ(file.readFloat(QStringLiteral("s"), QStringLiteral("fbad"), 9), 9);
     file.writeFloat(QStringLiteral("s"), QStringLiteral("w"), 2.25);
     EXPECT_EQ(file.readString(QStringLiteral("s"), QStringLiteral("w"), {}), QStringLiteral("2,25"));
     format::settings().decimalSeparator = u'.';
     EXPECT_EQ(file.readFloat(QStringLiteral("s"), QStringLiteral("fdot"), 9), 1.5);
+    EXPECT_EQ(file.readFloat(QStringLiteral("s"), QStringLiteral("f"), 9), 1.5);
     file.writeFloat(QStringLiteral("s"), QStringLiteral("w"), 2.25);
     EXPECT_EQ(file.readString(QStringLiteral("s"), QStringLiteral("w"), {}), QStringLiteral("2.25"));
     format::settings() = saved;
 }
 
-TEST(IniFile, ReadsWindows1251WhenNotUtf8AndWritesUtf8)
+TEST(IniFile, ReadsWindows1251WhenNotUtf8AndKeepsItsLines)
 {
     TempDir dir;
     // "[Раздел]\nКлюч=Значение" in Windows-1251.
@@ -71,8 +72,43 @@ TEST(IniFile, ReadsWindows1251WhenNotUtf8AndWritesUtf8)
     IniFile file(name);
     EXPECT_EQ(file.readString(QStringLiteral("раздел"), QStringLiteral("ключ"), {}), QStringLiteral("Значение"));
     file.writeString(QStringLiteral("Раздел"), QStringLiteral("Другой"), QStringLiteral("ё"));
-    EXPECT_EQ(QString::fromUtf8(dir.read(QStringLiteral("cp.ini"))),
-              QStringLiteral("[Раздел]\nКлюч=Значение\nДругой=ё\n"));
+    // The lines not written stay in their encoding; the new one is UTF-8.
+    EXPECT_EQ(dir.read(QStringLiteral("cp.ini")),
+              QByteArray("[\xD0\xE0\xE7\xE4\xE5\xEB]\n\xCA\xEB\xFE\xF7=\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5\n")
+                  + QStringLiteral("Другой=ё\n").toUtf8());
+    EXPECT_EQ(IniFile(name).readString(QStringLiteral("Раздел"), QStringLiteral("Другой"), {}), QStringLiteral("ё"));
+}
+
+// A UTF-8 file in which one line was saved in Windows-1251 by another editor.
+TEST(IniFile, MixedEncodingsAreDecodedLineByLineAndOnlyChangedLinesRewritten)
+{
+    TempDir dir;
+    const QByteArray cp1251Line("\xCF\xF0\xEE\xE5\xEA\xF2\xFB=C:/\xCC\xEE\xE8\r"); // "Проекты=C:/Мои" with CR
+    const QByteArray original = QStringLiteral("\uFEFF[ИНТЕРФЕЙС]\r\nSkinEnabled=1\r\n[PATHS]\r\nНормативы=Нормы/\r\n").toUtf8()
+        + cp1251Line + QByteArray("\n; комментарий\r\n[WndPos]\r\nHintWnd_top=5");
+    const QString name = dir.write(QStringLiteral("config.ini"), original);
+    IniFile file(name);
+    EXPECT_TRUE(file.readBool(QStringLiteral("ИНТЕРФЕЙС"), QStringLiteral("SkinEnabled"), false));
+    EXPECT_EQ(file.readString(QStringLiteral("PATHS"), QStringLiteral("Нормативы"), {}), QStringLiteral("Нормы/"));
+    EXPECT_EQ(file.readString(QStringLiteral("PATHS"), QStringLiteral("Проекты"), {}), QStringLiteral("C:/Мои"));
+
+    // Rewriting a value in place changes that line only.
+    file.writeInteger(QStringLiteral("WndPos"), QStringLiteral("HintWnd_top"), 40);
+    QByteArray expected = original;
+    expected.replace("HintWnd_top=5", "HintWnd_top=40");
+    EXPECT_EQ(dir.read(QStringLiteral("config.ini")), expected);
+    // A new key is added with the file's line ends; the other lines stay as they were.
+    file.writeInteger(QStringLiteral("WndPos"), QStringLiteral("HintWnd_left"), 7);
+    EXPECT_EQ(dir.read(QStringLiteral("config.ini")), expected + QByteArray("\r\nHintWnd_left=7\r\n"));
+    IniFile again(name);
+    EXPECT_EQ(again.readString(QStringLiteral("PATHS"), QStringLiteral("Проекты"), {}), QStringLiteral("C:/Мои"));
+    EXPECT_EQ(again.readString(QStringLiteral("ИНТЕРФЕЙС"), QStringLiteral("SkinEnabled"), {}), QStringLiteral("1"));
+}
+
+TEST(IniFile, DecodeTextTakesEachLineInItsOwnEncoding)
+{
+    const QByteArray bytes = QStringLiteral("Нормативы=1\n").toUtf8() + QByteArray("\xD1\xEC\xE5\xF2\xFB=2");
+    EXPECT_EQ(ini::decodeText(bytes), QStringLiteral("Нормативы=1\nСметы=2"));
 }
 
 TEST(IniFile, KeepsCommentsAndUnknownLinesOnRewrite)

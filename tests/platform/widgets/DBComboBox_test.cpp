@@ -67,6 +67,38 @@ private slots:
         QCOMPARE(factor->text(), QStringLiteral("1,15"));
     }
 
+    // Keys come from files written on either kind of desktop: "1,15" and
+    // "1.15" are the same key under either decimal separator, for showing,
+    // choosing and setting from code.
+    void numberKeysReadWithEitherSeparator_data()
+    {
+        QTest::addColumn<QChar>("desktop");
+        QTest::addColumn<QString>("separatorOfTheKeys");
+        QTest::newRow("point desktop, comma keys") << QChar(u'.') << ",";
+        QTest::newRow("comma desktop, point keys") << QChar(u',') << ".";
+        QTest::newRow("comma desktop, comma keys") << QChar(u',') << ",";
+    }
+
+    void numberKeysReadWithEitherSeparator()
+    {
+        QFETCH(QChar, desktop);
+        QFETCH(QString, separatorOfTheKeys);
+        format::settings().decimalSeparator = desktop;
+        QStringList keys = {"1", "1,15", "1,2", "1,3"};
+        keys.replaceInStrings(QStringLiteral(","), separatorOfTheKeys);
+        DBComboBox* kind = makeCombo("Val14", {"Новое", "Техперевооружение", "Реконструкция", "Без остановки"}, keys);
+        QCOMPARE(kind->text(), QStringLiteral("Техперевооружение")); // the field holds 1.15
+        for (int i : {3, 0, 2}) {
+            kind->comboBox()->setCurrentIndex(i);
+            emit kind->comboBox()->activated(i);
+            QCOMPARE(kind->itemIndex(), i);
+            QCOMPARE(table->field("Val14").asFloat(), QString(keys.at(i)).replace(separatorOfTheKeys, ".").toDouble());
+        }
+        kind->setItemIndex(1);
+        QCOMPARE(table->field("Val14").asFloat(), 1.15);
+        QCOMPARE(kind->text(), QStringLiteral("Техперевооружение"));
+    }
+
     void noValueShowsTheEmptyText()
     {
         QCOMPARE(combo->comboBox()->placeholderText(), QStringLiteral("Нет"));
