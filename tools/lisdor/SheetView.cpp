@@ -58,12 +58,7 @@ void SheetView::setDocument(const Document* document)
     sheet_ = document_ ? document_->activeSheet() : 0;
     if (document_)
         initState();
-    updateScrollBars();
-    syncScrollBars();
-    viewport()->update();
-    emit zoomChanged(zoom());
-    emit currentCellChanged();
-    emit selectionChanged();
+    showSheetAfresh();
 }
 
 void SheetView::setSheet(int sheet)
@@ -72,6 +67,11 @@ void SheetView::setSheet(int sheet)
         return;
     sheet_ = sheet;
     initState();
+    showSheetAfresh();
+}
+
+void SheetView::showSheetAfresh()
+{
     updateScrollBars();
     syncScrollBars();
     viewport()->update();
