@@ -11,6 +11,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/DBCheckBox.h"
+#include "support/KeyInput.h"
 #include "core/TUSER_DATA.h"
 
 #include <QCheckBox>
@@ -72,17 +73,6 @@ QString descriptionOf(const QString& key)
     if (!hints.locate(QStringLiteral("ID"), key))
         return QStringLiteral("(none)");
     return hints.fieldByName(QStringLiteral("Description")).asString();
-}
-
-// Types any text, Cyrillic too, key by key.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &release);
-    }
 }
 
 void clickLabel(QLabel* label)
