@@ -16,7 +16,7 @@ const QString kPositionSection = QStringLiteral("WndPos");
 
 ini::IniFile configFile()
 {
-    return ini::IniFile(paths().AppPath + QStringLiteral("config.ini"));
+    return ini::IniFile(configIniPath());
 }
 
 QString key(const QString& prefix, const char* name)

@@ -225,7 +225,7 @@ void TConfigForm::BTN_CloseClick()
     }
     emit vatListChanged();
 
-    ini::IniFile config(paths().AppPath + QStringLiteral("config.ini"));
+    ini::IniFile config(configIniPath());
     const QString reports = PathEdit_Reports->text();
     if (isFolder(reports)) {
         paths().Reports = reports;

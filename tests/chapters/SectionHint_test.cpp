@@ -82,7 +82,7 @@ void clickLabel(QLabel* label)
 
 ini::IniFile configFile()
 {
-    return ini::IniFile(paths().AppPath + QStringLiteral("config.ini"));
+    return ini::IniFile(configIniPath());
 }
 
 } // namespace
