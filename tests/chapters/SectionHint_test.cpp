@@ -4,7 +4,7 @@
 // window with its settings in config.ini.
 
 #include "ChapterFrameSupport.h"
-#include "ProgramFixture.h"
+#include "ProgramTestCase.h"
 #include "chapters/SectionHint.h"
 #include "chapters/THintForm.h"
 #include "core/Paths.h"
@@ -87,16 +87,10 @@ ini::IniFile configFile()
 
 } // namespace
 
-class SectionHintTest : public QObject {
+class SectionHintTest : public ProgramTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ProgramFixture> program;
-
 private slots:
-    void init() { program = std::make_unique<ProgramFixture>(); }
-    void cleanup() { program.reset(); }
-
     void hintKeysOfBasisLinesAndRows()
     {
         QCOMPARE(HintKey(*controlOf<QLabel>(1, QStringLiteral("Tab1_txt2"))), QStringLiteral("Group1_Tab1_Ch2"));
