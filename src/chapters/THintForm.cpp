@@ -1,19 +1,16 @@
 #include "chapters/THintForm.h"
 
-#include "core/Paths.h"
-#include "platform/db/Query.h"
-#include "platform/ini/IniFile.h"
+#include "chapters/WindowSettings.h"
 #include "core/TUSER_DATA.h"
+#include "platform/db/Query.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -21,13 +18,7 @@ THintForm* HintForm = nullptr;
 
 namespace {
 
-const QString kFontSection = QStringLiteral("NotesFont");
-const QString kPositionSection = QStringLiteral("WndPos");
-
-ini::IniFile configFile()
-{
-    return ini::IniFile(paths().AppPath + QStringLiteral("config.ini"));
-}
+const QString kPlacementPrefix = QStringLiteral("HintWnd");
 
 } // namespace
 
@@ -88,17 +79,13 @@ THintForm::THintForm(QWidget* parent)
 
 void THintForm::LoadFontSettings()
 {
-    const ini::IniFile config = configFile();
-    SelFont->setCurrentFont(QFont(config.readString(kFontSection, QStringLiteral("Name"), QStringLiteral("Arial"))));
-    SelSize->setValue(config.readInteger(kFontSection, QStringLiteral("Size"), 10));
+    LoadNotesFont(*SelFont, *SelSize);
     SelFontChange();
 }
 
 void THintForm::SaveFontSettings()
 {
-    ini::IniFile config = configFile();
-    config.writeString(kFontSection, QStringLiteral("Name"), SelFont->currentFont().family());
-    config.writeFloat(kFontSection, QStringLiteral("Size"), SelSize->value());
+    SaveNotesFont(*SelFont, *SelSize);
 }
 
 void THintForm::showEvent(QShowEvent* event)
@@ -111,15 +98,7 @@ void THintForm::showEvent(QShowEvent* event)
 void THintForm::FormShow()
 {
     LoadFontSettings();
-    const ini::IniFile config = configFile();
-    const int height = config.readInteger(kPositionSection, QStringLiteral("HintWnd_height"), 300);
-    const int width = config.readInteger(kPositionSection, QStringLiteral("HintWnd_width"), 300);
-    const QSize decoration = frameGeometry().size() - size();
-    resize(width - decoration.width(), height - decoration.height());
-    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-    const int top = config.readInteger(kPositionSection, QStringLiteral("HintWnd_top"), screen.height() / 2 - height / 2);
-    const int left = config.readInteger(kPositionSection, QStringLiteral("HintWnd_left"), screen.width() / 2 - width / 2);
-    move(left, top);
+    RestoreWindowPlacement(*this, kPlacementPrefix);
 }
 
 void THintForm::done(int result)
@@ -130,12 +109,7 @@ void THintForm::done(int result)
 
 void THintForm::FormClose()
 {
-    ini::IniFile config = configFile();
-    const QRect outer = frameGeometry();
-    config.writeInteger(kPositionSection, QStringLiteral("HintWnd_height"), outer.height());
-    config.writeInteger(kPositionSection, QStringLiteral("HintWnd_width"), outer.width());
-    config.writeInteger(kPositionSection, QStringLiteral("HintWnd_top"), outer.top());
-    config.writeInteger(kPositionSection, QStringLiteral("HintWnd_left"), outer.left());
+    StoreWindowPlacement(*this, kPlacementPrefix);
 }
 
 void THintForm::BTN_CloseClick()
@@ -156,10 +130,7 @@ void THintForm::ChkEditClick()
 
 void THintForm::SelFontChange()
 {
-    QFont font = HintMemo->font();
-    font.setFamily(SelFont->currentFont().family());
-    font.setPointSize(SelSize->value());
-    HintMemo->setFont(font);
+    ApplyNotesFont(*HintMemo, *SelFont, *SelSize);
 }
 
 bool THintForm::eventFilter(QObject* watched, QEvent* event)

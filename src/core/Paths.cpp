@@ -12,6 +12,11 @@ Paths& paths()
     return instance;
 }
 
+QString configIniPath()
+{
+    return paths().AppPath + QStringLiteral("config.ini");
+}
+
 namespace {
 
 // A path setting: the program folder + default when absent, the configured

@@ -31,6 +31,9 @@ struct Paths {
 // The process-wide values.
 Paths& paths();
 
+// The settings file, config.ini in the program folder.
+QString configIniPath();
+
 // The keys of config.ini.
 namespace config {
 inline const QString kPathsSection = QStringLiteral("PATHS");

@@ -60,5 +60,5 @@ QString TemporaryFolderAdvice(const QString& folder)
     return QStringLiteral("В папке «%1» нельзя создавать файлы. Рабочую копию проекта задаёт параметр TEMPDB "
                           "(и временную папку — TEMPPath) раздела [PATHS] файла %2: укажите в нём папку, "
                           "доступную для записи.")
-        .arg(QDir::toNativeSeparators(folder), paths().AppPath + QStringLiteral("config.ini"));
+        .arg(QDir::toNativeSeparators(folder), configIniPath());
 }

@@ -6,7 +6,6 @@ namespace documents {
 
 namespace {
 
-constexpr int kPanelColour = 9737364;
 constexpr int kAreaColour = 14481651;
 constexpr int kInnerFrameColour = 11896985;
 constexpr int kTextColour = 4079202;
@@ -40,7 +39,7 @@ void KeyDescription::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect area = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(windowsColour(kPanelColour));
+    painter.setPen(windowsColour(kKeyPanelColour));
     painter.setBrush(windowsColour(kAreaColour));
     painter.drawRect(area);
 

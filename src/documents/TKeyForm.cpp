@@ -28,7 +28,6 @@ constexpr int kClientWidth = 443;
 constexpr int kClientHeight = 335;
 constexpr int kKeyColumnWidth = 168;
 constexpr int kKeyControlHeight = 18;
-constexpr int kPanelColour = 9737364;
 constexpr int kFocusColour = 4227327;
 
 const char* const kHintProperty = "keyHint";
@@ -117,7 +116,7 @@ void TKeyForm::buildPages()
         column->setFixedWidth(kKeyColumnWidth);
         column->setAutoFillBackground(true);
         QPalette panel = column->palette();
-        panel.setColor(QPalette::Window, documents::windowsColour(kPanelColour));
+        panel.setColor(QPalette::Window, documents::windowsColour(documents::kKeyPanelColour));
         column->setPalette(panel);
         auto* keys = new QVBoxLayout(column);
         keys->setContentsMargins(4, 4, 4, 4);

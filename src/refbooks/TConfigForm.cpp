@@ -175,22 +175,23 @@ QString TConfigForm::BrowseFolder(const QString& folder, const QString& title)
     return dialog.selectedFiles().value(0);
 }
 
+void TConfigForm::ChooseFolder(QString& folder, widgets::DBEdit* edit, const QString& title)
+{
+    const QString chosen = BrowseFolder(folder, title);
+    if (chosen.isEmpty())
+        return;
+    folder = chosen;
+    edit->setText(chosen);
+}
+
 void TConfigForm::PathEdit_ReportsEditButtons0Click()
 {
-    const QString folder = BrowseFolder(paths().Reports, QStringLiteral("Выбор папки для сохранения отчетов"));
-    if (folder.isEmpty())
-        return;
-    paths().Reports = folder;
-    PathEdit_Reports->setText(folder);
+    ChooseFolder(paths().Reports, PathEdit_Reports, QStringLiteral("Выбор папки для сохранения отчетов"));
 }
 
 void TConfigForm::PathEdit_FilesEditButtons0Click()
 {
-    const QString folder = BrowseFolder(paths().Documents, QStringLiteral("Выбор папки для сохранения смет"));
-    if (folder.isEmpty())
-        return;
-    paths().Documents = folder;
-    PathEdit_Files->setText(folder);
+    ChooseFolder(paths().Documents, PathEdit_Files, QStringLiteral("Выбор папки для сохранения смет"));
 }
 
 void TConfigForm::BTN_ApplyDOCClick()
@@ -224,7 +225,7 @@ void TConfigForm::BTN_CloseClick()
     }
     emit vatListChanged();
 
-    ini::IniFile config(paths().AppPath + QStringLiteral("config.ini"));
+    ini::IniFile config(configIniPath());
     const QString reports = PathEdit_Reports->text();
     if (isFolder(reports)) {
         paths().Reports = reports;

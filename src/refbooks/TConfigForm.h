@@ -57,6 +57,9 @@ protected:
 
 private:
     void FormShow();
+    // Browses from folder; a chosen folder becomes the folder setting (used
+    // at once) and the edit's text.
+    void ChooseFolder(QString& folder, widgets::DBEdit* edit, const QString& title);
 };
 
 extern TConfigForm* ConfigForm;

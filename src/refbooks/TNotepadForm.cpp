@@ -1,19 +1,16 @@
 #include "refbooks/TNotepadForm.h"
 
+#include "chapters/WindowSettings.h"
 #include "core/MessageBoxes.h"
-#include "core/Paths.h"
-#include "platform/ini/IniFile.h"
 #include "platform/ini/TextFile.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -21,13 +18,7 @@ TNotepadForm* NotepadForm = nullptr;
 
 namespace {
 
-const QString kFontSection = QStringLiteral("NotesFont");
-const QString kPositionSection = QStringLiteral("WndPos");
-
-ini::IniFile configFile()
-{
-    return ini::IniFile(paths().AppPath + QStringLiteral("config.ini"));
-}
+const QString kPlacementPrefix = QStringLiteral("NoteWnd");
 
 } // namespace
 
@@ -83,27 +74,18 @@ bool TNotepadForm::OpenFile(const QString& fileName, const QString& caption)
 
 void TNotepadForm::LoadFontSettings()
 {
-    const ini::IniFile config = configFile();
-    SelFont->setCurrentFont(QFont(config.readString(kFontSection, QStringLiteral("Name"), QStringLiteral("Arial"))));
-    SelSize->setValue(config.readInteger(kFontSection, QStringLiteral("Size"), 10));
+    LoadNotesFont(*SelFont, *SelSize);
     SelFontChange();
 }
 
 void TNotepadForm::SaveFontSettings()
 {
-    ini::IniFile config = configFile();
-    config.writeString(kFontSection, QStringLiteral("Name"), SelFont->currentFont().family());
-    config.writeFloat(kFontSection, QStringLiteral("Size"), SelSize->value());
+    SaveNotesFont(*SelFont, *SelSize);
 }
 
 void TNotepadForm::SelFontChange()
 {
-    QFont font = NPMemo->font();
-    font.setFamily(SelFont->currentFont().family());
-    // A size of 0 has no font: the size stays as it was.
-    if (SelSize->value() > 0)
-        font.setPointSize(SelSize->value());
-    NPMemo->setFont(font);
+    ApplyNotesFont(*NPMemo, *SelFont, *SelSize);
 }
 
 bool TNotepadForm::isTextModified() const
@@ -125,16 +107,7 @@ void TNotepadForm::FormShow()
         ini::writeTextLines(NoteFile, {});
     NPMemo->setPlainText(ini::readTextLines(NoteFile).join(u'\n'));
     NPMemo->document()->setModified(false);
-
-    const ini::IniFile config = configFile();
-    const int height = config.readInteger(kPositionSection, QStringLiteral("NoteWnd_height"), 300);
-    const int width = config.readInteger(kPositionSection, QStringLiteral("NoteWnd_width"), 300);
-    const QSize decoration = frameGeometry().size() - size();
-    resize(width - decoration.width(), height - decoration.height());
-    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-    const int top = config.readInteger(kPositionSection, QStringLiteral("NoteWnd_top"), screen.height() / 2 - height / 2);
-    const int left = config.readInteger(kPositionSection, QStringLiteral("NoteWnd_left"), screen.width() / 2 - width / 2);
-    move(left, top);
+    RestoreWindowPlacement(*this, kPlacementPrefix);
 }
 
 void TNotepadForm::saveText()
@@ -185,11 +158,6 @@ void TNotepadForm::closeEvent(QCloseEvent* event)
 
 void TNotepadForm::FormClose()
 {
-    ini::IniFile config = configFile();
-    const QRect outer = frameGeometry();
-    config.writeInteger(kPositionSection, QStringLiteral("NoteWnd_height"), outer.height());
-    config.writeInteger(kPositionSection, QStringLiteral("NoteWnd_width"), outer.width());
-    config.writeInteger(kPositionSection, QStringLiteral("NoteWnd_top"), outer.top());
-    config.writeInteger(kPositionSection, QStringLiteral("NoteWnd_left"), outer.left());
+    StoreWindowPlacement(*this, kPlacementPrefix);
     SaveFontSettings();
 }

@@ -5,7 +5,7 @@
 
 #include "ChapterFrameSupport.h"
 #include "PricingModel.h"
-#include "ProgramFixture.h"
+#include "ProgramTestCase.h"
 #include "core/EstimateCalculation.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/widgets/CalculatorPopup.h"
@@ -53,16 +53,10 @@ std::map<QString, double> cellsOf(const QString& text)
 
 } // namespace
 
-class ChapterCostsTest : public QObject {
+class ChapterCostsTest : public ProgramTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ProgramFixture> program;
-
 private slots:
-    void init() { program = std::make_unique<ProgramFixture>(); }
-    void cleanup() { program.reset(); }
-
     void costsFollowTheFactorsAndSelectors_data()
     {
         QTest::addColumn<int>("chapter");

@@ -5,7 +5,7 @@
 // eye.
 
 #include "ChapterFrameSupport.h"
-#include "ProgramFixture.h"
+#include "ProgramTestCase.h"
 #include "chapters/ChapterFrame.h"
 #include "chapters/ChapterFrames.h"
 #include "chapters/TFrmTab1.h"
@@ -123,16 +123,10 @@ void checkLayout(const ChapterFrame& frame, bool rowsInsideHeight)
 
 } // namespace
 
-class ChapterFrameLayoutTest : public QObject {
+class ChapterFrameLayoutTest : public ProgramTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ProgramFixture> program;
-
 private slots:
-    void init() { program = std::make_unique<ProgramFixture>(); }
-    void cleanup() { program.reset(); }
-
     // The main window maximised on a 1366 × 768 screen.
     void picturesOfEveryFrame()
     {

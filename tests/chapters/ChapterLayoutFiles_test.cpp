@@ -4,7 +4,7 @@
 // keys of caption rows, and a save followed by a load.
 
 #include "ChapterFrameSupport.h"
-#include "ProgramFixture.h"
+#include "ProgramTestCase.h"
 #include "chapters/ChapterLayoutFiles.h"
 #include "core/Paths.h"
 #include "mainwindow/TMainForm.h"
@@ -76,16 +76,10 @@ bool switchedOn(int n)
 
 } // namespace
 
-class ChapterLayoutFilesTest : public QObject {
+class ChapterLayoutFilesTest : public ProgramTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ProgramFixture> program;
-
 private slots:
-    void init() { program = std::make_unique<ProgramFixture>(); }
-    void cleanup() { program.reset(); }
-
     void startUpLoadsTheInstalledCaptionsAndLocksThePanels()
     {
         QCOMPARE(controlOf<QCheckBox>(1, QStringLiteral("Tab1_Ch1"))->text(),

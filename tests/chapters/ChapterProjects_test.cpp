@@ -4,7 +4,7 @@
 
 #include "ChapterFrameSupport.h"
 #include "PricingModel.h"
-#include "ProgramFixture.h"
+#include "ProgramTestCase.h"
 #include "core/EstimateCalculation.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
@@ -40,16 +40,16 @@ double allCost()
 
 } // namespace
 
-class ChapterProjectsTest : public QObject {
+class ChapterProjectsTest : public ProgramTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ProgramFixture> program;
+public:
+    ChapterProjectsTest()
+        : ProgramTestCase(ProgramFixture::Project::AsStarted)
+    {
+    }
 
 private slots:
-    void init() { program = std::make_unique<ProgramFixture>(ProgramFixture::Project::AsStarted); }
-    void cleanup() { program.reset(); }
-
     void theFirstNewProjectTakesTheInstalledChapterDefaults()
     {
         // autoexec.ini: chapters 1 and 2 on, chapter 8's factor 2 on, kinds of construction 1.

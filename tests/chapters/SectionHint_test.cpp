@@ -4,13 +4,14 @@
 // window with its settings in config.ini.
 
 #include "ChapterFrameSupport.h"
-#include "ProgramFixture.h"
+#include "ProgramTestCase.h"
 #include "chapters/SectionHint.h"
 #include "chapters/THintForm.h"
 #include "core/Paths.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/DBCheckBox.h"
+#include "support/KeyInput.h"
 #include "core/TUSER_DATA.h"
 
 #include <QCheckBox>
@@ -74,17 +75,6 @@ QString descriptionOf(const QString& key)
     return hints.fieldByName(QStringLiteral("Description")).asString();
 }
 
-// Types any text, Cyrillic too, key by key.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(widget, &release);
-    }
-}
-
 void clickLabel(QLabel* label)
 {
     QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(4, label->height() / 2));
@@ -92,21 +82,15 @@ void clickLabel(QLabel* label)
 
 ini::IniFile configFile()
 {
-    return ini::IniFile(paths().AppPath + QStringLiteral("config.ini"));
+    return ini::IniFile(configIniPath());
 }
 
 } // namespace
 
-class SectionHintTest : public QObject {
+class SectionHintTest : public ProgramTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ProgramFixture> program;
-
 private slots:
-    void init() { program = std::make_unique<ProgramFixture>(); }
-    void cleanup() { program.reset(); }
-
     void hintKeysOfBasisLinesAndRows()
     {
         QCOMPARE(HintKey(*controlOf<QLabel>(1, QStringLiteral("Tab1_txt2"))), QStringLiteral("Group1_Tab1_Ch2"));

@@ -28,7 +28,7 @@ namespace {
 
 ini::IniFile configIni()
 {
-    return ini::IniFile(paths().AppPath + QStringLiteral("config.ini"));
+    return ini::IniFile(configIniPath());
 }
 
 } // namespace

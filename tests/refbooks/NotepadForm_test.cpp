@@ -24,7 +24,7 @@ namespace {
 
 ini::IniFile configIni()
 {
-    return ini::IniFile(paths().AppPath + QStringLiteral("config.ini"));
+    return ini::IniFile(configIniPath());
 }
 
 QString bases(const QString& name)

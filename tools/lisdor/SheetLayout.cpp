@@ -46,6 +46,17 @@ std::optional<std::uint16_t> firstField(const QList<QByteArray>& records, int of
     return std::nullopt;
 }
 
+// How many columns (or rows) a sheet shows: the most of the counts asked
+// for and of those every merge reaches along the axis, within most.
+int shownCount(std::initializer_list<int> counts, const std::vector<sheet::CellRange>& merges,
+               int sheet::CellAddress::*axis, int most)
+{
+    int count = std::max(counts);
+    for (const sheet::CellRange& m : merges)
+        count = std::max(count, m.last.*axis + 1);
+    return std::min(count, most);
+}
+
 void prefixSums(std::vector<double>& sums, const std::vector<double>& sizes)
 {
     sums.assign(sizes.size() + 1, 0.0);
@@ -77,11 +88,9 @@ void SheetLayout::build(const sheet::Sheet& sheet, const sheet::biff::XlsFile& f
 void SheetLayout::readColumns(const sheet::Sheet& sheet, const sheet::biff::XlsFile& file, int sheetIndex, double digit)
 {
     const sheet::ViewSettings& view = sheet.view();
-    int count = std::max({used_ ? used_->last.col + 1 + kSpareColumns : 0, kMinColumns, view.splitCol + 1,
-                          view.activeCell.col + 1, view.firstVisibleCol + 1});
-    for (const sheet::CellRange& m : merges_)
-        count = std::max(count, m.last.col + 1);
-    count = std::min(count, sheet::kMaxColumns);
+    const int count = shownCount({used_ ? used_->last.col + 1 + kSpareColumns : 0, kMinColumns, view.splitCol + 1,
+                                  view.activeCell.col + 1, view.firstVisibleCol + 1},
+                                 merges_, &sheet::CellAddress::col, sheet::kMaxColumns);
 
     double standard = std::round((8 + 0.43) * digit + 5);
     if (const auto chars = firstField(file.sheetRecords(sheetIndex, kDefColWidthSid), 0))
@@ -100,11 +109,9 @@ void SheetLayout::readRows(const sheet::Sheet& sheet, const sheet::biff::XlsFile
                            const CellStyles& styles)
 {
     const sheet::ViewSettings& view = sheet.view();
-    int count = std::max({used_ ? used_->last.row + 1 + kSpareRows : 0, kMinRows, view.splitRow + 1,
-                          view.activeCell.row + 1, view.firstVisibleRow + 1});
-    for (const sheet::CellRange& m : merges_)
-        count = std::max(count, m.last.row + 1);
-    count = std::min(count, sheet::kMaxRows);
+    const int count = shownCount({used_ ? used_->last.row + 1 + kSpareRows : 0, kMinRows, view.splitRow + 1,
+                                  view.activeCell.row + 1, view.firstVisibleRow + 1},
+                                 merges_, &sheet::CellAddress::row, sheet::kMaxRows);
 
     const double standard = firstField(file.sheetRecords(sheetIndex, kDefaultRowHeightSid), 2).value_or(255) / 15.0;
     std::vector<double> heights(size_t(count), standard);

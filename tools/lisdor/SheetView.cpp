@@ -58,12 +58,7 @@ void SheetView::setDocument(const Document* document)
     sheet_ = document_ ? document_->activeSheet() : 0;
     if (document_)
         initState();
-    updateScrollBars();
-    syncScrollBars();
-    viewport()->update();
-    emit zoomChanged(zoom());
-    emit currentCellChanged();
-    emit selectionChanged();
+    showSheetAfresh();
 }
 
 void SheetView::setSheet(int sheet)
@@ -72,6 +67,11 @@ void SheetView::setSheet(int sheet)
         return;
     sheet_ = sheet;
     initState();
+    showSheetAfresh();
+}
+
+void SheetView::showSheetAfresh()
+{
     updateScrollBars();
     syncScrollBars();
     viewport()->update();
@@ -434,24 +434,20 @@ void SheetView::ensureVisible(sheet::CellAddress cell)
     const int colEnd = view.frozen ? view.firstVisibleCol + view.splitCol : 0;
     const Span sx = span(true, false);
     const Span sy = span(false, false);
-    if (cell.row >= rowEnd) {
-        const double top = l.rowY(cell.row) - l.rowY(rowEnd);
-        const double bottom = l.rowY(cell.row + 1) - l.rowY(rowEnd);
-        const double page = (sy.clipEnd - sy.clipStart) / z;
-        if (top < s.scrollY)
-            s.scrollY = top;
-        else if (bottom > s.scrollY + page)
-            s.scrollY = std::min(top, bottom - page);
-    }
-    if (cell.col >= colEnd) {
-        const double left = l.columnX(cell.col) - l.columnX(colEnd);
-        const double right = l.columnX(cell.col + 1) - l.columnX(colEnd);
-        const double page = (sx.clipEnd - sx.clipStart) / z;
-        if (left < s.scrollX)
-            s.scrollX = left;
-        else if (right > s.scrollX + page)
-            s.scrollX = std::min(left, right - page);
-    }
+    // Scrolls one axis the least that shows [start, end) within a page,
+    // the start first when the band is longer than the page.
+    const auto bringIntoPage = [](double& scroll, double start, double end, double page) {
+        if (start < scroll)
+            scroll = start;
+        else if (end > scroll + page)
+            scroll = std::min(start, end - page);
+    };
+    if (cell.row >= rowEnd)
+        bringIntoPage(s.scrollY, l.rowY(cell.row) - l.rowY(rowEnd), l.rowY(cell.row + 1) - l.rowY(rowEnd),
+                      (sy.clipEnd - sy.clipStart) / z);
+    if (cell.col >= colEnd)
+        bringIntoPage(s.scrollX, l.columnX(cell.col) - l.columnX(colEnd), l.columnX(cell.col + 1) - l.columnX(colEnd),
+                      (sx.clipEnd - sx.clipStart) / z);
     syncScrollBars();
 }
 

@@ -97,6 +97,8 @@ private:
     State& state() { return states_[size_t(sheet_)]; }
     const State& state() const { return states_[size_t(sheet_)]; }
     void initState();
+    // Scroll bars, picture and listeners after the sheet shown has changed.
+    void showSheetAfresh();
     double headerWidth() const;
     double headerHeight() const;
     QFont headerFont() const;

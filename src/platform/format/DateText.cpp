@@ -11,6 +11,13 @@ QString padded(int value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// A time part for a run of its letter: one letter, as few digits as the
+// value needs; more, two digits.
+QString timePart(int value, int run)
+{
+    return run == 1 ? QString::number(value) : padded(value, 2);
+}
+
 int runLength(const QString& pattern, int from, QChar letter)
 {
     int n = 0;
@@ -74,7 +81,7 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
         if (c == u'm') {
             const int n = runLength(pattern, i, u'm');
             if (n <= 2 && monthRunMeansMinutes(pattern, i, n, afterHour)) {
-                out += n == 1 ? QString::number(time.minute()) : padded(time.minute(), 2);
+                out += timePart(time.minute(), n);
             } else if (n == 1) {
                 out += QString::number(date.month());
             } else if (n == 2) {
@@ -96,21 +103,21 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
         }
         if (c == u'h') {
             const int n = runLength(pattern, i, u'h');
-            out += n == 1 ? QString::number(time.hour()) : padded(time.hour(), 2);
+            out += timePart(time.hour(), n);
             afterHour = true;
             i += n;
             continue;
         }
         if (c == u'n') {
             const int n = runLength(pattern, i, u'n');
-            out += n == 1 ? QString::number(time.minute()) : padded(time.minute(), 2);
+            out += timePart(time.minute(), n);
             afterHour = false;
             i += n;
             continue;
         }
         if (c == u's') {
             const int n = runLength(pattern, i, u's');
-            out += n == 1 ? QString::number(time.second()) : padded(time.second(), 2);
+            out += timePart(time.second(), n);
             i += n;
             continue;
         }

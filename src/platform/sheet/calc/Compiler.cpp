@@ -446,10 +446,6 @@ void markNumeric(Program& p)
             break;
         case OpCode::Neg:
         case OpCode::Percent:
-            if (stack.empty())
-                return;
-            stack.back() = 'n';
-            break;
         case OpCode::AddCell:
         case OpCode::SubCell:
         case OpCode::MulCell:
