@@ -23,10 +23,12 @@ function(kerbo_library name)
   endif()
 endfunction()
 
-# A GoogleTest executable: kerbo_gtest(name [OWN_MAIN] SOURCES ... LINK ...)
+# A GoogleTest executable: kerbo_gtest(name [OWN_MAIN] [ONE_PROCESS] SOURCES ... LINK ...)
 # OWN_MAIN: the sources bring main() (for tests that need a Qt application).
+# ONE_PROCESS: CTest runs the whole program once instead of each test alone
+# (for programs that start an office once for all their tests).
 function(kerbo_gtest name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN;ONE_PROCESS" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kerbo_target_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest)
@@ -35,8 +37,13 @@ function(kerbo_gtest name)
   endif()
   target_compile_definitions(${name} PRIVATE KERBO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                              KERBO_PROGRAM_DIR="${KERBO_PROGRAM_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(ARG_ONE_PROCESS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  endif()
 endfunction()
 
 # A QtTest executable, one per suite: kerbo_qtest(name SOURCES ... LINK ...)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace office {
+
+// Every failure of the office layer: a call the office refused, a document it
+// could not load, a lost connection. UNO exceptions never leave the layer.
+class OfficeError : public std::runtime_error {
+public:
+    explicit OfficeError(const QString& message);
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// The office could not be started or reached at all (not installed, a program
+// that exits at once, no answer on its pipe).
+class OfficeStartError : public OfficeError {
+public:
+    using OfficeError::OfficeError;
+};
+
+} // namespace office

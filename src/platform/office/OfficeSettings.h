@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace office {
+
+// Where our own office comes from. One profile and one pipe name per user, so
+// that we never talk to (or terminate) an office session the user opened.
+struct OfficeSettings {
+    QString program;     // the soffice launcher
+    QString profileDir;  // the office's own user installation folder
+    QString pipeName;    // the accept pipe's name
+    bool headless = true; // no display: documents can never be shown
+    int startTimeoutMs = 60000;
+};
+
+// The settings of this user: the installed office, a profile under the
+// user's data folder, a pipe named after the user, headless when the process
+// has no display (no DISPLAY / WAYLAND_DISPLAY, or the offscreen platform).
+OfficeSettings defaultOfficeSettings();
+
+// True when this process has no display to show an office window on.
+bool displayLess();
+
+} // namespace office

@@ -1,0 +1,69 @@
+#pragma once
+
+// Private to the office layer: UNO types and the conversions at its boundary.
+
+#include "platform/office/OfficeError.h"
+
+#include <QString>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/frame/XDesktop.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/uno/Exception.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <cppu/unotype.hxx>
+#include <rtl/ustring.hxx>
+
+#include <utility>
+
+namespace office {
+
+namespace css = ::com::sun::star;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+// UTF-16 both ways: an OUString must never be built from Cyrillic UTF-8 bytes.
+rtl::OUString toOUString(const QString& text);
+QString toQString(const rtl::OUString& text);
+QString fileUrl(const QString& path);
+QString fromFileUrl(const QString& url);
+css::beans::PropertyValue property(const char* name, const css::uno::Any& value);
+
+// The desktop and component context of our running office; starts it when
+// needed (throws OfficeStartError).
+Reference<css::frame::XDesktop> officeDesktop();
+Reference<css::uno::XComponentContext> officeContext();
+
+[[noreturn]] void throwOfficeError(const QString& what, const css::uno::Exception& error);
+[[noreturn]] void throwOfficeGone(const QString& what);
+
+// Runs one piece of UNO work; a UNO exception leaves it as OfficeError.
+template <class Work>
+auto unoCall(const QString& what, Work&& work) -> decltype(work())
+{
+    try {
+        return std::forward<Work>(work)();
+    } catch (const css::lang::DisposedException&) {
+        throwOfficeGone(what);
+    } catch (const css::uno::Exception& error) {
+        throwOfficeError(what, error);
+    }
+}
+
+template <class T>
+void setProperty(const Reference<css::beans::XPropertySet>& object, const char* name, const T& value)
+{
+    object->setPropertyValue(rtl::OUString::createFromAscii(name), css::uno::Any(value));
+}
+
+template <class T>
+T getProperty(const Reference<css::beans::XPropertySet>& object, const char* name)
+{
+    T value{};
+    object->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
+    return value;
+}
+
+} // namespace office

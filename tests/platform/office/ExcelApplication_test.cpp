@@ -1,0 +1,111 @@
+#include "platform/office/ExcelApplication.h"
+#include "platform/office/OfficeError.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace office;
+
+namespace {
+
+const QString kTemplate = QStringLiteral(KERBO_OFFICE_TEST_DATA "/keys.fods");
+
+int replace(ExcelApplication& excel, const QString& key, const QVariant& value)
+{
+    return excel.cells().replace(key, value, XlPart, XlByRows, false);
+}
+
+} // namespace
+
+TEST(ExcelApplication, ReplacesAnyCaseAndAnyPartOfACellInTheActiveSheet)
+{
+    ExcelApplication excel;
+    excel.setVisible(false);
+    Workbook& book = excel.workbooks().add(kTemplate);
+    Worksheet sheet = book.worksheets(1);
+    excel.setDisplayAlerts(false);
+
+    EXPECT_EQ(replace(excel, QStringLiteral("#ЗАКАЗЧИК"), QStringLiteral("ООО «Ромашка»")), 2) << "cells, not occurrences";
+    EXPECT_EQ(sheet.cellText(1, 1), QStringLiteral("ООО «Ромашка»"));
+    EXPECT_EQ(sheet.cellText(1, 2), QStringLiteral("Заказчик: ООО «Ромашка», г. Москва"));
+    EXPECT_EQ(book.worksheets(2).cellText(1, 1), QStringLiteral("#ЗАКАЗЧИК")) << "only the active sheet";
+    EXPECT_EQ(replace(excel, QStringLiteral("#НЕТ ТАКОГО"), QStringLiteral("x")), 0);
+}
+
+TEST(ExcelApplication, LeadingApostropheIsExcelsTextMarker)
+{
+    ExcelApplication excel;
+    Workbook& book = excel.workbooks().add(kTemplate);
+    Worksheet sheet = book.worksheets(1);
+    EXPECT_EQ(replace(excel, QStringLiteral("#текущая дата"), QStringLiteral("'05.03.2024")), 2);
+    // A whole cell: text without the apostrophe, not a date.
+    EXPECT_EQ(sheet.cellText(2, 1), QStringLiteral("05.03.2024"));
+    EXPECT_TRUE(sheet.cellIsText(2, 1));
+    // Inside a longer text Excel keeps the apostrophe as a character.
+    EXPECT_EQ(sheet.cellText(2, 2), QStringLiteral("Дата: '05.03.2024"));
+}
+
+TEST(ExcelApplication, NumberReplacementGivesANumberCell)
+{
+    ExcelApplication excel;
+    Workbook& book = excel.workbooks().add(kTemplate);
+    Worksheet sheet = book.worksheets(1);
+    EXPECT_EQ(replace(excel, QStringLiteral("#ДОГ.КОЭФФ"), QVariant(0)), 2);
+    EXPECT_FALSE(sheet.cellIsText(3, 1));
+    EXPECT_EQ(sheet.cellValue(3, 1), 0.0);
+    EXPECT_EQ(sheet.cellText(3, 1), QStringLiteral("0"));
+    EXPECT_EQ(sheet.cellText(3, 2), QStringLiteral("коэфф. 0"));
+}
+
+TEST(ExcelApplication, HidesRowsAndCentresThePage)
+{
+    ExcelApplication excel;
+    Workbook& book = excel.workbooks().add(kTemplate);
+    Worksheet sheet = book.worksheets(1);
+    EXPECT_FALSE(sheet.rows(5).entireRow().hidden());
+    sheet.rows(5).entireRow().setHidden(true);
+    sheet.rows(113).entireRow().setHidden(true);
+    EXPECT_TRUE(sheet.rows(5).entireRow().hidden());
+    EXPECT_TRUE(sheet.rows(113).entireRow().hidden());
+    EXPECT_FALSE(sheet.rows(4).entireRow().hidden());
+    EXPECT_FALSE(sheet.rows(6).entireRow().hidden());
+
+    EXPECT_FALSE(sheet.pageSetup().centerHorizontally());
+    sheet.pageSetup().setCenterHorizontally(true);
+    EXPECT_TRUE(sheet.pageSetup().centerHorizontally());
+}
+
+TEST(ExcelApplication, CalculationWorkFolderAndMembersWithoutTwin)
+{
+    QTemporaryDir reports;
+    ExcelApplication excel;
+    Workbook& book = excel.workbooks().add(kTemplate);
+    excel.setDefaultFilePath(reports.path());
+    EXPECT_EQ(QDir(excel.defaultFilePath()).canonicalPath(), QDir(reports.path()).canonicalPath());
+    excel.setDisplayAlerts(true);
+    excel.setUserControl(true);
+    excel.setScreenUpdating(true);
+    excel.setCalculation(XlCalculationManual);
+    EXPECT_FALSE(book.automaticCalculation());
+    excel.setCalculation(XlCalculationAutomatic);
+    EXPECT_TRUE(book.automaticCalculation());
+    excel.setEnableSound(true);
+    excel.setInteractive(true);
+    excel.setEnableEvents(true);
+    excel.setVisible(true);
+}
+
+TEST(ExcelApplication, ClosedWorkbookAndMissingSheetAreOfficeErrors)
+{
+    ExcelApplication excel;
+    Workbook& book = excel.workbooks().add(kTemplate);
+    EXPECT_THROW(book.worksheets(3), OfficeError);
+    Worksheet sheet = book.worksheets(1);
+    book.close();
+    EXPECT_EQ(excel.workbooks().count(), 0);
+    EXPECT_THROW(sheet.rows(5).entireRow().setHidden(true), OfficeError);
+    EXPECT_THROW(excel.cells(), OfficeError);
+    EXPECT_THROW(excel.workbooks().add(QStringLiteral("/no/such/book.xls")), OfficeError);
+}

@@ -1,0 +1,111 @@
+#include "platform/office/ExcelApplication.h"
+#include "platform/office/Office.h"
+#include "platform/office/OfficeError.h"
+#include "platform/office/WordApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <signal.h>
+
+using namespace office;
+
+namespace {
+
+// Points the layer at another office for one test and puts the shared one back.
+class SettingsSwap {
+public:
+    explicit SettingsSwap(const OfficeSettings& settings) : saved_(Office::instance().settings())
+    {
+        Office::instance().configure(settings);
+    }
+    ~SettingsSwap() { Office::instance().configure(saved_); }
+
+private:
+    OfficeSettings saved_;
+};
+
+} // namespace
+
+TEST(Office, RunsOurOwnProcess)
+{
+    Office& office = Office::instance();
+    ASSERT_NO_THROW(office.ensureRunning());
+    EXPECT_GT(office.pid(), 0);
+    EXPECT_TRUE(office.processAlive());
+    EXPECT_EQ(::kill(static_cast<pid_t>(office.pid()), 0), 0);
+    // A second application reuses the running office.
+    const qint64 pid = office.pid();
+    WordApplication word;
+    EXPECT_EQ(office.pid(), pid);
+}
+
+TEST(Office, ALaterRunAdoptsTheOfficeAnEarlierOneLeft)
+{
+    Office& office = Office::instance();
+    office.ensureRunning();
+    const qint64 pid = office.pid();
+    office.detach();
+    EXPECT_EQ(office.pid(), 0);
+    WordApplication word;
+    EXPECT_EQ(office.pid(), pid) << "reused, not a second office";
+}
+
+TEST(Office, MissingProgramIsAStartError)
+{
+    // The shared office must not be the one asked: a missing program and a
+    // pipe nobody serves.
+    QTemporaryDir scratch;
+    OfficeSettings settings = Office::instance().settings();
+    const qint64 sharedPid = Office::instance().pid();
+    Office::instance().end();
+    settings.program = scratch.filePath(QStringLiteral("no-such-office/soffice"));
+    settings.pipeName += QStringLiteral("-missing");
+    {
+        SettingsSwap swap(settings);
+        EXPECT_THROW(WordApplication(), OfficeStartError);
+        EXPECT_THROW(ExcelApplication(), OfficeStartError);
+        try {
+            ExcelApplication excel;
+        } catch (const OfficeStartError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("no-such-office"))) << error.what();
+        }
+    }
+    EXPECT_FALSE(::kill(static_cast<pid_t>(sharedPid), 0) == 0);
+    ASSERT_NO_THROW(Office::instance().ensureRunning());
+}
+
+TEST(Office, DeadOfficeAndStalePipeGiveANewOffice)
+{
+    Office& office = Office::instance();
+    office.ensureRunning();
+    const qint64 first = office.pid();
+    // Killed hard, the office leaves its pipe and profile lock behind.
+    office.killNow();
+    EXPECT_NE(::kill(static_cast<pid_t>(first), 0), 0);
+    ExcelApplication excel;
+    EXPECT_GT(office.pid(), 0);
+    EXPECT_NE(office.pid(), first);
+    EXPECT_TRUE(office.processAlive());
+}
+
+TEST(Office, EndTerminatesAndEndIfIdleKeepsDocuments)
+{
+    Office& office = Office::instance();
+    office.ensureRunning();
+    const qint64 pid = office.pid();
+    office.end();
+    EXPECT_EQ(office.pid(), 0);
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+
+    {
+        WordApplication word;
+        word.documents().add(QStringLiteral(KERBO_OFFICE_TEST_DATA "/keys.fodt"));
+        office.endIfIdle();
+        EXPECT_TRUE(office.processAlive()) << "a document is open";
+    }
+    office.endIfIdle();
+    EXPECT_EQ(office.pid(), 0) << "no document left";
+    office.ensureRunning();
+}
