@@ -21,6 +21,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TPreloadForm.h"
 #include "documents/TKeyForm.h"
+#include "documents/UserTemplates.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -204,6 +205,7 @@ int ProgramMain(int argc, char** argv)
     QObject::connect(singleInstance, &shell::SingleInstance::raiseRequested, MainForm, &TMainForm::bringForward);
     MainForm->show();
     const int code = app.exec();
+    documents::DocumentsFinalization();
     ReleaseInstances();
     return code;
 }

@@ -139,6 +139,7 @@ TMainForm::TMainForm(QWidget* parent)
     data->addWidget(Panel2);
 
     buildChapterArea(DataPanel);
+    buildDocumentsButton();
     data->addWidget(INDEX_Panel, 1);
     body->addWidget(DataPanel, 1);
 

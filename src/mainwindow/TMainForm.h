@@ -125,6 +125,16 @@ public:
     void HelpAbout1Execute();
     void MNU_Tools_KeysClick();
 
+    // The documents button: a document from one of the user's templates;
+    // its right-click menu UniPopUp offers the templates folder (N5).
+    QPushButton* bsSkinSpeedButton1 = nullptr;
+    QMenu* UniPopUp = nullptr;
+    QAction* N5 = nullptr;
+    void bsSkinSpeedButton1Click();
+    // Shows the item that belongs to the button the menu is opened on.
+    void UniPopUpPopup(const QObject* component);
+    void N5Click(const QObject* item);
+
     // The file chosen in DLG_Open (initial folder given), or empty when
     // cancelled.
     QString ChooseProjectToOpen(const QString& folder);
@@ -210,6 +220,7 @@ private:
     QPointer<QWidget> hintPopupComponent_; // the control HintPopup was opened on
     // INDEX_Panel with NullFocus and the strip of the edit-mode buttons.
     void buildChapterArea(QWidget* parent);
+    void buildDocumentsButton();
     void connectChapterStrip();
     void connectParticulars();
     void connectCommands();
