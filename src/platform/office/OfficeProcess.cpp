@@ -49,6 +49,29 @@ OfficeProcess OfficeProcess::adopt(pid_t pid, const QString& marker)
     return OfficeProcess(pid);
 }
 
+// The office turns file URLs into file names with its locale's character
+// set: in a C or missing locale Cyrillic names are not found. Its character
+// type is UTF-8 whatever ours is; LC_ALL, which would override that, is
+// handed on as LANG so that the other categories stay as they were.
+static std::vector<QByteArray> officeEnvironment()
+{
+    std::vector<QByteArray> result;
+    QByteArray all;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray item(*entry);
+        if (item.startsWith("LC_ALL="))
+            all = item.mid(7);
+        else if (!item.startsWith("LC_CTYPE="))
+            result.push_back(item);
+    }
+    if (!all.isEmpty()) {
+        std::erase_if(result, [](const QByteArray& item) { return item.startsWith("LANG="); });
+        result.push_back("LANG=" + all);
+    }
+    result.push_back("LC_CTYPE=C.UTF-8");
+    return result;
+}
+
 OfficeProcess OfficeProcess::spawn(const QString& program, const QStringList& arguments)
 {
     std::vector<QByteArray> storage;
@@ -59,6 +82,11 @@ OfficeProcess OfficeProcess::spawn(const QString& program, const QStringList& ar
     for (QByteArray& item : storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> environment = officeEnvironment();
+    std::vector<char*> envp;
+    for (QByteArray& item : environment)
+        envp.push_back(item.data());
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -69,7 +97,7 @@ OfficeProcess OfficeProcess::spawn(const QString& program, const QStringList& ar
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)

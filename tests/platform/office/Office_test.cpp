@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -88,6 +91,25 @@ TEST(Office, DeadOfficeAndStalePipeGiveANewOffice)
     EXPECT_GT(office.pid(), 0);
     EXPECT_NE(office.pid(), first);
     EXPECT_TRUE(office.processAlive());
+}
+
+TEST(Office, CyrillicFileNamesInAnyLocale)
+{
+    // The office inherits our environment; in a C locale it would not find a
+    // file whose name is not ASCII.
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("Шаблоны документов/Договор.fodt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KERBO_OFFICE_TEST_DATA "/keys.fodt"), file));
+    Office& office = Office::instance();
+    office.end();
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    office.ensureRunning();
+    qputenv("LC_ALL", saved);
+    WordApplication word;
+    ASSERT_NO_THROW(word.documents().add(file));
+    EXPECT_TRUE(word.activeDocumentText().contains(QStringLiteral("#ЗАКАЗЧИК")));
 }
 
 TEST(Office, EndTerminatesAndEndIfIdleKeepsDocuments)
