@@ -9,9 +9,6 @@
 #include "documents/KeyValues.h"
 #include "documents/UserTemplates.h"
 #include "documents/WordFiller.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Field.h"
-#include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/office/ExcelApplication.h"
 #include "platform/office/Office.h"
@@ -19,6 +16,7 @@
 #include "platform/office/OfficeTestEnvironment.h"
 #include "platform/office/WordApplication.h"
 #include "platform/widgets/Application.h"
+#include "SampleProject.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -35,28 +33,12 @@ using namespace documents;
 namespace {
 
 const QString kFolder = QStringLiteral(KERBO_PROGRAM_DIR "/Шаблоны документов/");
-const QStringList kGenitiveMonths = {"Января", "Февраля", "Марта", "Апреля", "Мая", "Июня",
-                                     "Июля", "Августа", "Сентября", "Октября", "Ноября", "Декабря"};
-const QDate kToday(2026, 12, 12);
-
 QString u8(const char* text)
 {
     return QString::fromUtf8(text);
 }
 
-Money amount(const char* text)
-{
-    return Money::fromDouble(QByteArray(text).toDouble());
-}
-
-// What the estimate has; each switch off takes that part away.
-struct Project {
-    bool customer = true;
-    bool contractor = true;
-    bool contractNumber = true;
-    bool coefficientOn = true;
-    bool nullDates = false; // estimate date, contract date and inflation coefficient null
-};
+using testing_support::ProjectParts;
 
 // The word processor's document as it is handed over.
 class ReadingWordFiller : public WordFiller {
@@ -149,23 +131,13 @@ protected:
     void SetUp() override
     {
         saved_ = format::settings();
-        format::settings() = format::russianSettings();
-        for (int m = 0; m < 12; ++m)
-            format::settings().longMonthNames[m] = kGenitiveMonths[m];
+        testing_support::UseProgramFormatSettings();
         savedFolder_ = QDir::currentPath();
         widgets::Application::setErrorReporter([this](const QString& message) {
             messages_ << message;
             officeAliveAtMessage_ = office::Office::instance().processAlive();
         });
 
-        const QString file = dir_.file(QStringLiteral("project.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb"), file));
-        connection_.setConnectionString(db::Connection::connectionString(QStringLiteral("file:%s?mode=rw"), file));
-        P_.setSql(QStringLiteral("SELECT * FROM [проект]"));
-        PA_.setSql(QStringLiteral("SELECT * FROM AGENT"));
-        FA_.setSql(QStringLiteral("SELECT * FROM FIRM"));
-        for (db::Query* q : {&P_, &PA_, &FA_})
-            q->open();
         ASSERT_TRUE(QDir().mkpath(dir_.file(QStringLiteral("Отчеты"))));
         reports_ = dir_.file(QStringLiteral("Отчеты"));
     }
@@ -177,50 +149,10 @@ protected:
         format::settings() = saved_;
     }
 
-    static void setFields(db::Query& query, std::initializer_list<std::pair<const char*, QVariant>> values)
+    void apply(const ProjectParts& parts)
     {
-        query.edit();
-        for (const auto& [name, value] : values)
-            query.fieldByName(u8(name)).setValue(value);
-        query.post();
-    }
-
-    void apply(const Project& project)
-    {
-        const QVariant noDate;
-        setFields(P_, {{"Номер", "7"}, {"Дата", project.nullDates ? noDate : QDate(2024, 3, 5)},
-                       {"Номер договора", project.contractNumber ? "12-Д" : ""},
-                       {"Дата договора", project.nullDates ? noDate : QDate(2024, 2, 1)}, {"Договорный коэфф", 1.2},
-                       {"Договорный коэфф вкл", project.coefficientOn},
-                       {"Действ коэфф инфляции", project.nullDates ? QVariant() : QVariant(1.25)},
-                       {"НДС", 20}, {"Письмо", "письмо Минрегиона № 5"}, {"З_Объект", "Склад № 3"}, {"З_Адрес", "ул. Мира, 1"},
-                       {"Основание", "Проектирование АПС"}, {"Пользователь", "Петров П. П."}});
-        setFields(PA_, {{"Полное наименование", "ООО «Ромашка»"}, {"РукДолжность", "Директор"},
-                        {"РукФИО", "Сидоров Сидор Сидорович"}, {"ЮрАдрес", "г. Тверь, ул. Лесная, 2"},
-                        {"ФактАдрес", "г. Тверь, ул. Лесная, 4"}, {"Телефон", "22-33-44"}, {"Факс", "22-33-45"},
-                        {"ИНН", "6901000001"}, {"КПП", "690101001"}, {"Банк", "Тверской банк"}, {"БанкРсч", "40702810000000000001"},
-                        {"БанкКорСч", "30101810000000000002"}, {"БанкБик", "042809001"}, {"Info0", "Устава"},
-                        {"Info1", "1026900000001"}, {"Info2", "romashka@example.ru"}});
-        FA_.edit();
-        FA_.fieldByName(QStringLiteral("Name")).setAsString(project.contractor ? QStringLiteral("ООО «Звезда»") : QString());
-        const char* contractor[] = {"Генеральный директор", "Звездин Иван Петрович", "Устава", "СРО-П-001", "г. Москва, ул. Тверская, 1",
-                                    "495-000-00-00", "7701000002", "770101002", "1027700000002", "40702810100000000003",
-                                    "Московский банк", "30101810100000000004", "044525001", "zvezda@example.ru",
-                                    "Счетова Анна Павловна"};
-        for (int i = 1; i <= 15; ++i)
-            FA_.fieldByName(QStringLiteral("Info%1").arg(i)).setAsString(u8(contractor[i - 1]));
-        FA_.post();
-
-        sources_.project = &P_;
-        sources_.customer = &PA_;
-        sources_.contractor = &FA_;
-        sources_.customerFieldText = project.customer ? QStringLiteral("ООО «Ромашка»") : QString();
-        sources_.today = kToday;
-        sources_.captionsFile = QStringLiteral(KERBO_OFFICE_TEST_DATA "/infostr.ini");
-        sources_.figures.EstimateVat = amount("234.5");
-        sources_.figures.EstimateWithCoefficient = amount("1172.5");
-        sources_.figures.EstimateTotal = amount("1407");
-        sources_.figures.ChapterCosts = {amount("0"), amount("21.05"), amount("1151.45")};
+        project_.apply(parts);
+        sources_ = project_.sources();
     }
 
     SourcesReader reader()
@@ -269,10 +201,7 @@ protected:
     QString savedFolder_;
     testing_support::TempDir dir_;
     QString reports_;
-    db::Connection connection_;
-    db::Query P_{connection_, QStringLiteral("P")};
-    db::Query PA_{connection_, QStringLiteral("PA")};
-    db::Query FA_{connection_, QStringLiteral("FA")};
+    testing_support::SampleProject project_;
     KeySources sources_;
     int sourceReads_ = 0;
     QStringList messages_;
