@@ -442,6 +442,16 @@ TEST_F(FillersTest, AWordRequestThatCannotOpenTheTemplateShowsTheErrorAndLeavesN
     EXPECT_FALSE(office::Office::instance().processAlive());
 }
 
+TEST_F(FillersTest, AtExitAnOfficeHoldingNothingIsEnded)
+{
+    apply({});
+    fillWord("Служебная записка.txt");
+    // Display-less: the handed-over document was closed, the office stays for the next request.
+    ASSERT_TRUE(office::Office::instance().processAlive());
+    DocumentsFinalization();
+    EXPECT_FALSE(office::Office::instance().processAlive());
+}
+
 TEST_F(FillersTest, WithoutAnOfficeTheRequestsSayTheProgramIsNotInstalled)
 {
     apply({});
