@@ -102,11 +102,13 @@ TEST_F(ExcelFillerTest, AnExcelRequestEndingEarlyLeavesNoHiddenOffice)
         QString file;
         QString reports;
         bool message;
+        bool fieldMissing = false; // the project record lacks the fields the keys read
     };
     const Case cases[] = {
         {"reports folder missing", kFolder + u8("Счет на оплату.xls"), scratch.file(QStringLiteral("нет такой папки")), true},
         {"template the office cannot open", garbage, reports_, true},
         {"template gone (quiet)", scratch.file(QStringLiteral("нет.xls")), reports_, false},
+        {"a field read fails", kFolder + u8("Счет на оплату.xls"), reports_, true, true},
     };
     for (const Case& c : cases) {
         office::Office::instance().ensureRunning();
@@ -114,16 +116,20 @@ TEST_F(ExcelFillerTest, AnExcelRequestEndingEarlyLeavesNoHiddenOffice)
         ASSERT_GT(pid, 0);
         messages_.clear();
         officeAliveAtMessage_ = false;
-        ReadingExcelFiller filler(reader());
+        ReadingExcelFiller filler(c.fieldMissing ? SourcesReader([this] {
+            KeySources broken = sources_;
+            broken.project = broken.contractor;
+            return broken;
+        })
+                                                 : reader());
         filler.setReportsFolder(c.reports);
         filler.OpenTemplateInExcel(c.file);
         EXPECT_EQ(filler.sheet.handedOver, 0) << c.what;
-        EXPECT_EQ(messages_.size(), c.message ? 1 : 0) << c.what;
+        EXPECT_EQ(messages_.size(), c.message ? 1 : 0) << c.what << ": " << messages_.join(u'|').toStdString();
         if (c.message) {
             EXPECT_TRUE(officeAliveAtMessage_) << c.what << ": the office was ended before the message";
         }
         EXPECT_FALSE(office::Office::instance().processAlive()) << c.what;
         EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << c.what << ": the office process lives on";
     }
-    EXPECT_TRUE(messages_.isEmpty());
 }
