@@ -24,6 +24,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TPreloadForm.h"
 #include "documents/TKeyForm.h"
+#include "documents/UserTemplates.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -237,6 +238,7 @@ int ProgramMain(int argc, char** argv)
     ServeLaterCopies(*singleInstance);
     MainForm->show();
     const int code = app.exec();
+    documents::DocumentsFinalization();
     ReleaseInstances();
     return code;
 }

@@ -165,6 +165,7 @@ TMainForm::TMainForm(QWidget* parent)
     data->addWidget(Panel2);
 
     buildChapterArea(DataPanel);
+    buildDocumentsButton();
     // A chapter frame taller than the room left scrolls.
     auto* chapterScroll = new QScrollArea(DataPanel);
     chapterScroll->setObjectName(QStringLiteral("ChapterScroll"));

@@ -160,6 +160,10 @@ public:
     // The desktop calculator started by MNU_Tools_calc: the first of these
     // found on the search path.
     static const QStringList& CalculatorPrograms();
+    // The documents button: a document from one of the user's templates;
+    // its right-click menu is UniPopUp with N5 (the templates folder).
+    QPushButton* bsSkinSpeedButton1 = nullptr;
+    void bsSkinSpeedButton1Click();
 
     // The file chosen in DLG_Open (initial folder given), or empty when
     // cancelled.
@@ -255,6 +259,7 @@ private:
     QPointer<QWidget> hintPopupComponent_; // the control HintPopup was opened on
     // INDEX_Panel with NullFocus and the strip of the edit-mode buttons.
     void buildChapterArea(QWidget* parent);
+    void buildDocumentsButton();
     void connectChapterStrip();
     void connectParticulars();
     void connectCommands();

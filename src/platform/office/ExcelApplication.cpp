@@ -184,18 +184,17 @@ int Range::replace(const QString& what, const QVariant& replacement, int lookAt,
         const bool whole = lookAt == XlWhole;
         Reference<css::util::XReplaceDescriptor> descriptor = replaceable->createReplaceDescriptor();
         descriptor->setSearchString(toOUString(what));
-        const QString text = replacementText(replacement);
-        descriptor->setReplaceString(toOUString(text));
         Reference<css::beans::XPropertySet> options(descriptor, UNO_QUERY_THROW);
         // In Calc "whole words" means whole cells.
         setProperty(options, "SearchWords", whole);
         setProperty(options, "SearchCaseSensitive", matchCase);
         setProperty(options, "SearchByRow", searchOrder != XlByColumns);
-        if (isNumber(replacement) || text.startsWith(QLatin1Char('\'')))
-            return replaceCellByCell(Reference<css::util::XSearchable>(replaceable, UNO_QUERY_THROW),
-                                     Reference<css::util::XSearchDescriptor>(descriptor, UNO_QUERY_THROW), *sheet_, what,
-                                     replacement, whole, matchCase);
-        return static_cast<int>(replaceable->replaceAll(Reference<css::util::XSearchDescriptor>(descriptor, UNO_QUERY_THROW)));
+        // Cell by cell also for plain text: the office's replaceAll enters the
+        // new text again as typed input in its own locale, so "1,250" could
+        // become 1250 and an account number a rounded number.
+        return replaceCellByCell(Reference<css::util::XSearchable>(replaceable, UNO_QUERY_THROW),
+                                 Reference<css::util::XSearchDescriptor>(descriptor, UNO_QUERY_THROW), *sheet_, what,
+                                 replacement, whole, matchCase);
     });
 }
 

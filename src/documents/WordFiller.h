@@ -1,0 +1,45 @@
+#pragma once
+
+#include "documents/FillSources.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace office {
+class WordApplication;
+}
+
+namespace documents {
+
+// Fills a new word-processor document from one of the user's templates with
+// the open estimate's particulars and hands it to the user, visible and
+// unsaved. The template is never changed.
+class WordFiller {
+public:
+    explicit WordFiller(SourcesReader sources = ProgramFillSources);
+    virtual ~WordFiller();
+
+    // The whole request. A word processor that cannot be started raises
+    // office::OfficeStartError "Word не установлен."; any other failure is
+    // raised after the document (as far as it got) is handed over.
+    void FillWordTemplate(const QString& FileName);
+    // Replaces every occurrence of the key, as a whole word.
+    void WordReplaceAll(const QString& Key, const QString& Value);
+    // Clears the Word reference (program exit).
+    void WORDUnitFinalization();
+
+protected:
+    // Just before the document is handed over (for tests: its text is
+    // still readable there, also in a display-less run).
+    virtual void handingOver(office::WordApplication&) {}
+
+private:
+    SourcesReader sources_;
+    std::unique_ptr<office::WordApplication> word_; // the Word reference
+};
+
+// The program's filler.
+WordFiller& WordUnit();
+
+} // namespace documents

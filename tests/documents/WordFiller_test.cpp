@@ -1,0 +1,95 @@
+// The word-processor filler on the sample templates: every key of its order
+// replaced or kept as the estimate says, read back before the hand-over;
+// the separator around the dash sums; a template that cannot be opened.
+#include "FillersTest.h"
+
+using namespace fillers_test;
+
+class WordFillerTest : public FillersTest {};
+
+TEST_F(WordFillerTest, EveryWordSampleIsFilledWithEveryPartySet)
+{
+    apply({});
+    for (const char* name : {"Договор на проектирование.doc", "Акт сдачи-приемки.rtf", "Сопроводительное письмо.htm",
+                             "Служебная записка.txt"}) {
+        const QString before = templateText(kFolder + u8(name));
+        const QString after = fillWord(name);
+        expectEveryStepDone(Filler::Word, before, after, name);
+        for (const QChar mark : {u'#', u'$', u'!'})
+            EXPECT_FALSE(after.contains(mark)) << name << ":\n" << after.toStdString();
+    }
+    EXPECT_EQ(sourceReads_, 4);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
+TEST_F(WordFillerTest, ContractReadsAsTheEstimateSays)
+{
+    apply({});
+    const QString text = fillWord("Договор на проектирование.doc");
+    for (const char* part : {"ДОГОВОР № 12-Д", "01 Февраля 2024", "ООО «Ромашка», именуемое", "в лице Директор Сидоров Сидор Сидорович",
+                             "ООО «Звезда», именуемое", "Генеральный директор Звездин Иван Петрович", "принимает на себя проектирование апс на объекте «Склад № 3»",
+                             "сметой № 7 от 05.03.2024", "1407 руб. (Одна тысяча четыреста семь рублей 00 копеек)", "НДС 20% — 234,5 руб.",
+                             "(Одна тысяча сто семьдесят два рубля 50 копеек)", "коэффициента пересчета 1,25 (письмо Минрегиона № 5)",
+                             "повышающего коэффициента 1,2.", "охранная сигнализация — 1151,45 руб.", "\nЗаказчик:",
+                             "_______________ Сидоров С.С.", "_______________ Звездин И.П.", "ОГРН 1026900000001"}) {
+        EXPECT_TRUE(text.contains(u8(part))) << part << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(format::settings().decimalSeparator, u',');
+}
+
+TEST_F(WordFillerTest, ActHasTheDashSumsAndThePointSurvives)
+{
+    apply({});
+    format::settings().decimalSeparator = u'.';
+    const QString text = fillWord("Акт сдачи-приемки.rtf");
+    for (const char* part : {"составляет 1407-00 руб. (Одна тысяча четыреста семь рублей 00 копеек)", "НДС 20% — 234-50 руб.",
+                             "(Двести тридцать четыре рубля 50 копеек)", "пожарная сигнализация — 0-00 руб. (Ноль рублей 00 копеек)",
+                             "— 21-05 руб. (Двадцать один рубль 05 копеек)", "Итого без НДС — 1172-50 руб.", "12 Декабря 2026",
+                             "от 01.02.2024", "от 05.03.24", "Заказчик: Директор"}) {
+        EXPECT_TRUE(text.contains(u8(part))) << part << "\n" << text.toStdString();
+    }
+    // The word processor keeps the process's separator; the dash form puts it back.
+    EXPECT_EQ(format::settings().decimalSeparator, u'.');
+}
+
+TEST_F(WordFillerTest, WithoutCustomerAndContractorTheirKeysVanishOrStay)
+{
+    apply({.customer = false, .contractor = false, .coefficientOn = false});
+    const char* name = "Договор на проектирование.doc";
+    const QString before = templateText(kFolder + u8(name));
+    const QString text = fillWord(name);
+    expectEveryStepDone(Filler::Word, before, text, name);
+    // No customer: every customer key and the customer's heading vanish.
+    for (const char* gone : {"#ЗАК", "Заказчик:", "Ромашка", "Сидоров", "1026900000001"})
+        EXPECT_FALSE(text.contains(u8(gone), Qt::CaseInsensitive)) << gone;
+    EXPECT_TRUE(text.contains(u8(", именуемое в дальнейшем «Заказчик», в лице  , действующего на основании ,")));
+    // No contractor: its name and caption keys stay as typed.
+    for (const char* kept : {"и #ПОДРЯДЧИК, именуемое", "#ПОДР ДОЛЖНОСТЬ# #ПОДР ФИО#", "#?ПОДР ФИО#", "ИНН #ПОДР ИНН#, КПП #ПОДР КПП#"})
+        EXPECT_TRUE(text.contains(u8(kept))) << kept;
+    // The coefficient not in force is 0 for the word processor too.
+    EXPECT_TRUE(text.contains(u8("повышающего коэффициента 0.")));
+}
+
+TEST_F(WordFillerTest, NullDatesEmptyTheirKeys)
+{
+    apply({.nullDates = true});
+    const char* name = "Договор на проектирование.doc";
+    const QString before = templateText(kFolder + u8(name));
+    const QString text = fillWord(name);
+    expectEveryStepDone(Filler::Word, before, text, name);
+    EXPECT_TRUE(text.contains(u8("ДОГОВОР № 12-Д\n")));
+    EXPECT_TRUE(text.contains(u8("сметой № 7 от , являющейся")));
+    // The word processor takes a null coefficient's text, which is empty.
+    EXPECT_TRUE(text.contains(u8("коэффициента пересчета  (письмо")));
+}
+
+TEST_F(WordFillerTest, AWordRequestThatCannotOpenTheTemplateShowsTheErrorAndLeavesNoOffice)
+{
+    apply({});
+    ReadingWordFiller filler(reader());
+    office::Office::instance().ensureRunning();
+    filler.FillWordTemplate(dir_.file(QStringLiteral("нет такого.doc")));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(filler.handedOver, 1); // what there is goes to the user
+    EXPECT_FALSE(office::Office::instance().processAlive());
+}
