@@ -12,12 +12,14 @@
 
 #include "Document.h"
 #include "SheetLayout.h"
+#include "SheetPrinter.h"
 #include "SheetView.h"
 #include "ViewerWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -99,6 +101,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(QDir().mkpath(QStringLiteral(KERBO_ARTEFACT_DIR)));
         QVERIFY(window.grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-filled-estimate.png")));
+        QVERIFY(window.exportPdfTo(QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-filled-estimate.pdf")));
+
+        // The first printed page at 96 dpi, as the PDF has it.
+        const QPageLayout page = window.document().pageSetup(0).page;
+        QImage paper(page.fullRectPixels(96).size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        painter.translate(page.paintRectPixels(96).topLeft());
+        const QString file = QStringLiteral(KERBO_ARTEFACT_DIR "/lisdor-filled-estimate-page-1.png");
+        bool first = true;
+        const int pages = lisdor::paintPages(window.document(), 0, painter, page.paintRectPixels(96), 96, [&] {
+            if (first)
+                QVERIFY(paper.save(file));
+            first = false;
+            painter.setClipping(false);
+        });
+        QVERIFY(pages >= 1);
+        if (first)
+            QVERIFY(paper.save(file));
     }
 };
 
