@@ -121,6 +121,31 @@ private slots:
         if (first)
             QVERIFY(paper.save(file));
     }
+
+    // The index and its basis show together; the contract coefficient replaces both.
+    void theIndexBasisGoesWithTheIndex_data()
+    {
+        QTest::addColumn<bool>("contract");
+        QTest::newRow("index") << false;
+        QTest::newRow("contract coefficient") << true;
+    }
+    void theIndexBasisGoesWithTheIndex()
+    {
+        QFETCH(bool, contract);
+        setProjectField(QStringLiteral("Письмо"), QStringLiteral("Письмо Минстроя"));
+        setProjectField(QStringLiteral("Договорный коэфф"), 1.25);
+        setProjectField(QStringLiteral("Договорный коэфф вкл"), contract);
+        const QString path = MakeEstimateReport(MainForm);
+        lisdor::Document document;
+        document.load(path);
+        const sheet::Sheet& s = document.workbook().sheet(0);
+        QCOMPARE(s.isRowHidden(298), !contract); // 299, the contract coefficient
+        QCOMPARE(s.isRowHidden(299), contract);  // 300, the index
+        QCOMPARE(s.isRowHidden(300), contract);  // 301, its basis
+        if (!contract)
+            QCOMPARE(document.text(0, 1, 300), QStringLiteral("Основание индекса: Письмо Минстроя"));
+        setProjectField(QStringLiteral("Договорный коэфф вкл"), false);
+    }
 };
 
 KERBO_PROGRAM_TEST_MAIN(FilledEstimateViewTest)
