@@ -242,7 +242,7 @@ std::optional<FillStep> stepFor(FillContext& context, const TemplateKey& row, in
 void switchToDecimalComma()
 {
     if (format::settings().decimalSeparator == u'.')
-        format::settings().decimalSeparator = u',';
+        format::setDecimalSeparator(u',');
 }
 
 } // namespace

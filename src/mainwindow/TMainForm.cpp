@@ -810,8 +810,9 @@ void TMainForm::MNU_Help_HelpClick()
     AddLogLine(QStringLiteral("Вызвана справка"));
     try {
         ShellOpen(this, QStringLiteral("open"), paths().AppPath + QStringLiteral("Help/index.htm"), {}, {}, 3);
-    } catch (const shell::ShellError&) {
-        ShowMessage(QStringLiteral("Невозможно открыть файл"));
+    } catch (const shell::ShellError& e) {
+        // Which file and why, so that the guide can still be read another way.
+        ShowMessage(QStringLiteral("Невозможно открыть файл\n") + QString::fromUtf8(e.what()));
     }
 }
 

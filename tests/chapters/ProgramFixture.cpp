@@ -5,7 +5,7 @@
 DesktopDecimalSeparator::DesktopDecimalSeparator()
     : saved_(format::settings())
 {
-    format::settings().decimalSeparator = separator();
+    format::setDecimalSeparator(separator());
 }
 
 DesktopDecimalSeparator::~DesktopDecimalSeparator()

@@ -255,7 +255,9 @@ private slots:
         };
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(s.text(1, i), expected[i]);
-        QCOMPARE(s.text(QStringLiteral("B301")), QStringLiteral("Основание индекса: Письмо Минстроя"));
+        // The index's basis, absent with the index while the contract coefficient applies.
+        QCOMPARE(s.text(QStringLiteral("K301")), QStringLiteral("Письмо Минстроя"));
+        QCOMPARE(s.text(QStringLiteral("B301")), kAbsent);
         QCOMPARE(s.text(QStringLiteral("B303")), QStringLiteral("НДС 20%"));
         QCOMPARE(s.text(QStringLiteral("B306")), QStringLiteral("Смету составил: Иванов И.И."));
         QCOMPARE(s.text(QStringLiteral("E300")), QStringLiteral("1,5"));

@@ -205,7 +205,9 @@ private Q_SLOTS:
         ModalAnswer ok(QMessageBox::Ok);
         MainForm->MNU_Help_Help->trigger();
         QVERIFY(ok.seen());
-        QCOMPARE(ok.text(), QStringLiteral("Невозможно открыть файл"));
+        // The stated text first, then which file and why, so the user can open it another way.
+        QVERIFY2(ok.text().startsWith(QStringLiteral("Невозможно открыть файл\n")), qPrintable(ok.text()));
+        QVERIFY2(ok.text().contains(QStringLiteral("Help/index.htm")), qPrintable(ok.text()));
         QCOMPARE(MainForm->LogList->item(MainForm->LogList->count() - 1)->text(), QStringLiteral("Вызвана справка"));
     }
 
@@ -233,7 +235,8 @@ private Q_SLOTS:
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(page.readAll());
         for (const char* topic : {"Разделы", "Коэффициенты и НДС", "Проекты", "Справочники заказчиков и подрядчиков",
-                                  "Ключи для шаблонов документов", "Где хранятся файлы", "Блокнот", "Настройки"})
+                                  "Ключи для шаблонов документов", "Где хранятся файлы", "Блокнот", "Настройки",
+                                  "Смета в Excel", "Документы по шаблонам Word и Excel"})
             QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
     }
 };

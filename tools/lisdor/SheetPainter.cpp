@@ -279,7 +279,18 @@ private:
         p_.setClipRect(rect.adjusted(0, 0, -1, -1), Qt::IntersectClip);
         p_.setFont(shownFont);
         p_.setPen(formatColor(sheet_.workbook().styles().format(cell->xf()).code(), cell->value()).value_or(fontStyle.color));
-        p_.drawText(inner.adjusted(0, scale_, 0, -scale_), flags, shown);
+        const QRectF room = inner.adjusted(0, scale_, 0, -scale_);
+        if (wrap) {
+            // Lines break where the row height was measured for them: with
+            // the sheet's own font, then scaled. A font sized for the scale
+            // would break and space the lines otherwise, and lose the last.
+            p_.setFont(styles_.font(style.font).qfont(1.0));
+            p_.translate(room.topLeft());
+            p_.scale(scale_, scale_);
+            p_.drawText(QRectF(QPointF(0, 0), room.size() / scale_), flags, shown);
+        } else {
+            p_.drawText(room, flags, shown);
+        }
         p_.restore();
     }
 

@@ -176,7 +176,7 @@ private:
         const CellPosition first = anchor(corners.front(), line.where);
         const CellPosition last = anchor(corners.back(), line.where);
         static const QStringList known = {QStringLiteral("bold"), QStringLiteral("title"), QStringLiteral("wrap"),
-                                          QStringLiteral("money")};
+                                          QStringLiteral("money"), QStringLiteral("coefficient")};
         const QStringList looks = line.fields[2].split(u' ', Qt::SkipEmptyParts);
         for (const QString& look : looks)
             if (!known.contains(look))

@@ -13,7 +13,8 @@ namespace mkworkbook {
 //   option   | absent-rows | on/off      estimate mode (see below)
 //   sheet    | <name>                    the following lines fill this sheet
 //   column   | <letter> | <width in characters> [| hidden]
-//   style    | <A1>:<A1> | <looks>          bold, title, wrap, money (blank-separated)
+//   style    | <A1>:<A1> | <looks>          bold, title, wrap, money, coefficient
+//                                             (blank-separated)
 //   print    | a4-fit-width                A4 portrait, one page wide
 //   print    | margins | <left> | <right> | <top> | <bottom>   in cm
 //   print    | title-row | <row>           repeated on every page

@@ -7,6 +7,7 @@
 #include "platform/sheet/model/Workbook.h"
 
 #include <cmath>
+#include <utility>
 
 namespace mkworkbook {
 
@@ -44,16 +45,23 @@ void putColumns(sheet::Sheet& sheet, const std::vector<ColumnSource>& columns)
     }
 }
 
-void putMoneyFormats(sheet::Sheet& sheet, const std::vector<StyleRange>& styles)
+// The looks that are number formats: money, and coefficients shown as the
+// values they are computed from (0.00##).
+void putLookFormats(sheet::Sheet& sheet, const std::vector<StyleRange>& styles)
 {
-    for (const StyleRange& range : styles) {
-        if (!range.looks.contains(QStringLiteral("money")))
-            continue;
-        for (int row = range.firstRow; row <= range.lastRow; ++row)
-            for (int col = range.firstColumn; col <= range.lastColumn; ++col)
-                if (sheet.cell(col, row))
-                    sheet.setNumberFormat({col, row}, QStringLiteral("#,##0.00"));
-    }
+    static const std::pair<QString, QString> formats[] = {
+        {QStringLiteral("money"), QStringLiteral("#,##0.00")},
+        {QStringLiteral("coefficient"), QStringLiteral("0.00##")},
+    };
+    for (const StyleRange& range : styles)
+        for (const auto& [look, format] : formats) {
+            if (!range.looks.contains(look))
+                continue;
+            for (int row = range.firstRow; row <= range.lastRow; ++row)
+                for (int col = range.firstColumn; col <= range.lastColumn; ++col)
+                    if (sheet.cell(col, row))
+                        sheet.setNumberFormat({col, row}, format);
+        }
 }
 
 // The row repeated on every printed page: Excel's built-in name Print_Titles
@@ -85,7 +93,7 @@ void buildWorkbook(const WorkbookSource& source, sheet::Workbook& workbook)
                 throw DescriptionError(cell.where, QString::fromUtf8(e.what()));
             }
         }
-        putMoneyFormats(sheet, described.styles);
+        putLookFormats(sheet, described.styles);
         if (described.print.titleRow >= 0)
             putTitleRow(workbook, workbook.sheetCount() - 1, described.print.titleRow);
     }

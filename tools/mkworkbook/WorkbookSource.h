@@ -85,7 +85,7 @@ struct ColumnSource {
 };
 
 // How the cells of a range look: "bold", "title" (bold, larger), "wrap"
-// (wrapped, top aligned), "money" (#,##0.00). Applies to the cells given.
+// (wrapped, top aligned), "money" (#,##0.00), "coefficient" (0.00##). Applies to the cells given.
 struct StyleRange {
     int firstRow = 0;
     int lastRow = 0;

@@ -83,15 +83,25 @@ Settings russianSettings()
     return s;
 }
 
-DecimalSeparatorGuard::DecimalSeparatorGuard(QChar temporary)
-    : saved_(settings().decimalSeparator)
+void setDecimalSeparator(QChar separator)
 {
-    settings().decimalSeparator = temporary;
+    Settings& s = settings();
+    s.decimalSeparator = separator;
+    if (s.thousandSeparator == separator)
+        s.thousandSeparator = QChar(0x00A0);
+}
+
+DecimalSeparatorGuard::DecimalSeparatorGuard(QChar temporary)
+    : savedDecimal_(settings().decimalSeparator)
+    , savedThousand_(settings().thousandSeparator)
+{
+    setDecimalSeparator(temporary);
 }
 
 DecimalSeparatorGuard::~DecimalSeparatorGuard()
 {
-    settings().decimalSeparator = saved_;
+    settings().decimalSeparator = savedDecimal_;
+    settings().thousandSeparator = savedThousand_;
 }
 
 } // namespace format

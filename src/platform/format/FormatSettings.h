@@ -39,7 +39,12 @@ void initFromSystemLocale();
 // Russian month and day names, as a Russian desktop would give them.
 Settings russianSettings();
 
-// Restores the decimal separator on scope exit; for code that changes it for
+// Sets the decimal separator at run time. A thousands separator that would
+// then read the same becomes a no-break space, so "1,250.50" never turns
+// into "1,250,50".
+void setDecimalSeparator(QChar separator);
+
+// Restores the separators on scope exit; for code that changes it for
 // a moment and must put it back however it leaves.
 class DecimalSeparatorGuard {
 public:
@@ -49,7 +54,8 @@ public:
     DecimalSeparatorGuard& operator=(const DecimalSeparatorGuard&) = delete;
 
 private:
-    QChar saved_;
+    QChar savedDecimal_;
+    QChar savedThousand_;
 };
 
 } // namespace format

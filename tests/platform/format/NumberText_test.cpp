@@ -116,3 +116,29 @@ TEST_F(NumberTextTest, ReadsIntegers)
 }
 
 } // namespace
+
+TEST(DecimalSeparatorTest, AThousandsSeparatorNeverReadsAsTheDecimalOne)
+{
+    const Settings saved = settings();
+    struct Case {
+        char16_t decimal, thousand, switchedTo;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u'.', u',', u',', "1\u00A0250,50"}, // a desktop with a decimal point, switched to a comma
+        {u',', u'.', u'.', "1\u00A0250.50"},
+        {u'.', u' ', u',', "1 250,50"},       // a separator that cannot be mistaken stays
+    };
+    for (const Case& c : cases) {
+        settings().decimalSeparator = c.decimal;
+        settings().thousandSeparator = c.thousand;
+        setDecimalSeparator(c.switchedTo);
+        EXPECT_EQ(formatFloat(QStringLiteral("#,##0.00"), 1250.5), QString::fromUtf8(c.shown));
+        {
+            DecimalSeparatorGuard guard(c.decimal);
+            EXPECT_EQ(settings().decimalSeparator, QChar(c.decimal));
+        }
+        EXPECT_EQ(settings().thousandSeparator, c.thousand == c.switchedTo ? QChar(0x00A0) : QChar(c.thousand));
+    }
+    settings() = saved;
+}

@@ -1,5 +1,6 @@
 #include "Document.h"
 #include "FormatColor.h"
+#include "SheetPainter.h"
 #include "SheetPrinter.h"
 #include "SheetView.h"
 #include "ViewerWindow.h"
@@ -10,6 +11,7 @@
 #include "platform/sheet/biff/XlsFile.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -467,6 +469,50 @@ private slots:
             painter.setClipping(false);
         });
         QVERIFY(pages > 1);
+    }
+
+    // Paper and zoom scale the sheet down; a wrapped text keeps the lines of
+    // the row height measured for it, the last one as whole as the first.
+    void wrappedTextKeepsItsLinesAtEveryScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        for (double scale : {1.0, 0.75, 0.7, 0.6, 0.5, 1.25})
+            QTest::newRow(qPrintable(QString::number(scale))) << scale;
+    }
+    void wrappedTextKeepsItsLinesAtEveryScale()
+    {
+        QFETCH(double, scale);
+        testing_support::TempDir dir;
+        const QString path = editedTemplate(dir, QStringLiteral("wrapped.xls"), [](sheet::Sheet& s) {
+            s.setText(QStringLiteral("B5"), QString(QStringLiteral("ШНШНШ ")).repeated(20).trimmed());
+        });
+        lisdor::Document document;
+        document.load(path);
+        const sheet::CellRange cell{{1, 4}, {1, 4}};
+        const lisdor::SheetLayout& layout = document.layout(0);
+        QImage image(int(std::ceil(layout.columnWidth(1) * scale)) + 4, int(std::ceil(layout.rowHeight(4) * scale)) + 4,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            lisdor::SheetPainter(document, 0).paint(painter, cell, QPointF(0, 0), scale, false);
+        }
+        // The bands of dark rows, one a line of capitals.
+        std::vector<int> bands;
+        bool inBand = false;
+        for (int y = 0; y < image.height(); ++y) {
+            bool dark = false;
+            for (int x = 0; x < image.width() && !dark; ++x)
+                dark = qGray(image.pixel(x, y)) < 128;
+            if (dark && !inBand)
+                bands.push_back(0);
+            if (dark)
+                ++bands.back();
+            inBand = dark;
+        }
+        QVERIFY2(bands.size() >= 3, qPrintable(QString::number(bands.size())));
+        QVERIFY2(bands.back() >= bands.front(), qPrintable(QStringLiteral("%1 lines, the last %2 px high, the first %3")
+                                                               .arg(bands.size()).arg(bands.back()).arg(bands.front())));
     }
 
     void screenshotOfAFilledEstimate()
