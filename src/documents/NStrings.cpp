@@ -1,6 +1,7 @@
 #include "documents/NStrings.h"
 
 #include <exception>
+#include <limits>
 
 namespace documents {
 
@@ -14,12 +15,13 @@ bool isBlankOrControl(QChar c)
 }
 
 // Lines as a string list's text setter makes them: breaks are CR, LF or
-// CR LF, and a break at the very end opens no further line.
-void setListText(QStringList& list, const QString& text)
+// CR LF, and a break at the very end opens no further line. At most
+// maxLines lines are taken.
+void setListText(QStringList& list, const QString& text, qsizetype maxLines)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n) {
+    while (i < n && list.size() < maxLines) {
         const qsizetype start = i;
         while (i < n && text[i] != u'\r' && text[i] != u'\n')
             ++i;
@@ -29,6 +31,27 @@ void setListText(QStringList& list, const QString& text)
         if (i < n && text[i] == u'\n')
             ++i;
     }
+}
+
+// SplitToList taking at most maxLines lines and padding to padTo lines.
+void splitToLines(const QString& text, const QString& separator, QStringList& list, qsizetype maxLines, qsizetype padTo)
+{
+    QString s = text;
+    s.replace(u'.', QStringLiteral(". "));
+    qsizetype first = 0;
+    qsizetype last = s.size() - 1;
+    while (first <= last && isBlankOrControl(s[first]))
+        ++first;
+    while (last >= first && isBlankOrControl(s[last]))
+        --last;
+    s = TrimChar(s.mid(first, last - first + 1), u' ');
+    list.clear();
+    if (!separator.isEmpty())
+        s.replace(separator, QStringLiteral("\r\n"));
+    list.reserve(padTo);
+    setListText(list, s, maxLines);
+    while (list.size() < padTo)
+        list.append(QString());
 }
 
 } // namespace
@@ -46,22 +69,7 @@ QString TrimChar(const QString& text, QChar ch)
 
 QStringList& SplitToList(const QString& text, const QString& separator, QStringList& list)
 {
-    QString s = text;
-    s.replace(u'.', QStringLiteral(". "));
-    qsizetype first = 0;
-    qsizetype last = s.size() - 1;
-    while (first <= last && isBlankOrControl(s[first]))
-        ++first;
-    while (last >= first && isBlankOrControl(s[last]))
-        --last;
-    s = TrimChar(s.mid(first, last - first + 1), u' ');
-    list.clear();
-    if (!separator.isEmpty())
-        s.replace(separator, QStringLiteral("\r\n"));
-    list.reserve(kPaddedLines);
-    setListText(list, s);
-    while (list.size() < kPaddedLines)
-        list.append(QString());
+    splitToLines(text, separator, list, std::numeric_limits<qsizetype>::max(), kPaddedLines);
     return list;
 }
 
@@ -81,8 +89,9 @@ QString InitialOf(const QString& word, const QString& suffix)
 QString SurnameWithInitials(const QString& fullName)
 {
     try {
+        // Only the first three lines of the split are used.
         QStringList list;
-        SplitToList(fullName, QStringLiteral(" "), list);
+        splitToLines(fullName, QStringLiteral(" "), list, 3, 3);
         list[1] = InitialOf(list[1], QStringLiteral("."));
         list[2] = InitialOf(list[2], QStringLiteral("."));
         return list[0] + u' ' + list[1] + list[2];

@@ -32,6 +32,24 @@ TEST(SurnameWithInitials, StatedCases)
         EXPECT_EQ(SurnameWithInitials(QString::fromUtf8(c.fullName)).toStdString(), c.expected) << c.fullName;
 }
 
+// The name is the first line of the split and the initials of the next two,
+// whatever the split makes of blanks, dots and line breaks.
+TEST(SurnameWithInitials, AgreesWithTheSplitLineByLine)
+{
+    const char* names[] = {
+        "Иванов Иван Иванович", "Иванов.Иван.Иванович", "Иванов\rИван\nИванович", "Иванов\r\n\r\nИван", "Иванов\n\rИван",
+        "  .  ", ".", "..", "Иванов  ", " . Иван", "a b c d e f", "Иванов\x01Иван", "О'Нил Джон",
+        "Иванов \u00A0Иван Иванович", "𝔄𝔟 𝔠 𝔡", "x y\r", "\r\n\r\n", "Ли И. Ж.", "Фамилия1 Имя Отчество",
+    };
+    for (const char* raw : names) {
+        const QString name = QString::fromUtf8(raw);
+        QStringList list;
+        SplitToList(name, QStringLiteral(" "), list);
+        const QString expected = list[0] + u' ' + InitialOf(list[1], QStringLiteral(".")) + InitialOf(list[2], QStringLiteral("."));
+        EXPECT_EQ(SurnameWithInitials(name), expected) << raw;
+    }
+}
+
 TEST(TrimChar, StatedCases)
 {
     struct Case {

@@ -284,6 +284,20 @@ QStringList IniFile::readSection(const QString& section) const
     return keys;
 }
 
+std::vector<std::pair<QString, QString>> IniFile::readSectionValues(const QString& section) const
+{
+    reloadIfChanged();
+    std::vector<std::pair<QString, QString>> entries;
+    const int header = findSection(section);
+    if (header < 0)
+        return entries;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines_[i].kind == Line::Entry)
+            entries.emplace_back(lines_[i].key, unquoted(lines_[i].value));
+    return entries;
+}
+
 QStringList IniFile::readSections() const
 {
     reloadIfChanged();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace ini {
@@ -47,6 +48,10 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
     // The keys of a section in file order.
     QStringList readSection(const QString& section) const;
+    // The key=value entries of a section in file order, each value as
+    // readString gives it; empty for a missing section. One look at the file
+    // for the whole section, where reading key by key looks once a key.
+    std::vector<std::pair<QString, QString>> readSectionValues(const QString& section) const;
     // The section names in file order.
     QStringList readSections() const;
     void eraseSection(const QString& section);

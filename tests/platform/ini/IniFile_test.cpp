@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using ini::IniFile;
 using testing_support::TempDir;
 
@@ -162,6 +164,32 @@ TEST(IniFile, SeesWritesOfAnotherReaderAndKeepsOtherSections)
     IniFile fresh(name);
     EXPECT_EQ(fresh.readString(QStringLiteral("B"), QStringLiteral("y"), {}), QStringLiteral("2"));
     EXPECT_EQ(fresh.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("3"));
+}
+
+TEST(IniFile, SectionValuesReadAsKeyByKeyAndSeeAnotherWriter)
+{
+    TempDir dir;
+    const QString name = dir.write(QStringLiteral("v.ini"), QByteArrayLiteral(
+        "[Other]\nEdit1=no\n[Tab25]\r\n Edit1 = ПОЛЕ 1 \r\n;Edit2=comment\r\nEDIT2=\"в кавычках\"\r\n"
+        "Edit2=second\r\nEdit3=\r\nstray line\r\n\r\n[tab25]\r\nEdit4=later section\r\n"));
+    IniFile file(name);
+    using Entries = std::vector<std::pair<QString, QString>>;
+    const Entries expected{{QStringLiteral("Edit1"), QStringLiteral("ПОЛЕ 1")},
+                           {QStringLiteral("EDIT2"), QStringLiteral("в кавычках")},
+                           {QStringLiteral("Edit2"), QStringLiteral("second")},
+                           {QStringLiteral("Edit3"), QString()}};
+    EXPECT_EQ(file.readSectionValues(QStringLiteral("TAB25")), expected);
+    for (const QString& key : {QStringLiteral("edit1"), QStringLiteral("Edit2"), QStringLiteral("Edit3"), QStringLiteral("Edit4")}) {
+        const auto entries = file.readSectionValues(QStringLiteral("Tab25"));
+        const auto first = std::find_if(entries.begin(), entries.end(),
+                                        [&](const auto& e) { return e.first.compare(key, Qt::CaseInsensitive) == 0; });
+        EXPECT_EQ(first == entries.end() ? QStringLiteral("-") : first->second,
+                  file.readString(QStringLiteral("Tab25"), key, QStringLiteral("-"))) << key.toStdString();
+    }
+    EXPECT_TRUE(file.readSectionValues(QStringLiteral("missing")).empty());
+
+    IniFile(name).writeString(QStringLiteral("Tab25"), QStringLiteral("Edit1"), QStringLiteral("changed"));
+    EXPECT_EQ(file.readSectionValues(QStringLiteral("Tab25")).front().second, QStringLiteral("changed"));
 }
 
 TEST(IniFile, ValueWithLineBreakStaysOneLine)
