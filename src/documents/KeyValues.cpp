@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 namespace documents {
 
@@ -89,15 +90,26 @@ int editNumber(QStringView key)
     return digits.front() == u'0' ? 0 : n;
 }
 
-// The captions "Edit1" to "EditN" of a section, index I for caption I
-// (index 0 unused), as reading them key by key gives them: the first entry
-// of a key wins; a missing caption is the filler's "UNKNOWNKEY".
-std::vector<QString> captionsOf(const ini::IniFile& file, Captions captions)
+// The captions "Edit1" to "EditN" of a section of the file, index I for
+// caption I (index 0 unused), as reading them key by key gives them: the
+// first entry of a key wins; a missing caption is the filler's "UNKNOWNKEY".
+// The file stays parsed from fill to fill; each read looks at it on disk
+// and takes in any change.
+std::vector<QString> captionsOf(const QString& fileName, Captions captions)
 {
+    static std::mutex mutex;
+    static std::unique_ptr<ini::IniFile> file;
+    std::vector<std::pair<QString, QString>> entries;
+    {
+        const std::lock_guard lock(mutex);
+        if (!file || file->fileName() != fileName)
+            file = std::make_unique<ini::IniFile>(fileName);
+        entries = file->readSectionValues(CaptionSection(captions));
+    }
     const int count = CaptionCount(captions);
     std::vector<QString> found(static_cast<std::size_t>(count) + 1);
     std::vector<bool> seen(found.size(), false);
-    for (const auto& [key, value] : file.readSectionValues(CaptionSection(captions))) {
+    for (const auto& [key, value] : entries) {
         const int n = editNumber(key);
         if (n >= 1 && n <= count && !seen[std::size_t(n)]) {
             seen[std::size_t(n)] = true;
@@ -154,11 +166,8 @@ public:
     const QString& caption(Captions captions, int index)
     {
         std::vector<QString>& section = captions_[static_cast<std::size_t>(captions)];
-        if (section.empty()) {
-            if (!captionsFile_)
-                captionsFile_ = std::make_unique<ini::IniFile>(sources_.captionsFile);
-            section = captionsOf(*captionsFile_, captions);
-        }
+        if (section.empty())
+            section = captionsOf(sources_.captionsFile, captions);
         return section[static_cast<std::size_t>(index)];
     }
 
@@ -186,7 +195,6 @@ private:
 
     Filler filler_;
     const KeySources& sources_;
-    std::unique_ptr<ini::IniFile> captionsFile_;
     std::array<std::vector<QString>, 3> captions_; // by Captions; index 0 unused
     static constexpr std::size_t kConditionCount = std::size_t(Condition::ContractCoefficientInForce) + 1;
     mutable std::array<std::optional<bool>, kConditionCount> conditions_;

@@ -1,7 +1,7 @@
 #include "documents/NStrings.h"
 
+#include <array>
 #include <exception>
-#include <limits>
 
 namespace documents {
 
@@ -15,13 +15,12 @@ bool isBlankOrControl(QChar c)
 }
 
 // Lines as a string list's text setter makes them: breaks are CR, LF or
-// CR LF, and a break at the very end opens no further line. At most
-// maxLines lines are taken.
-void setListText(QStringList& list, const QString& text, qsizetype maxLines)
+// CR LF, and a break at the very end opens no further line.
+void setListText(QStringList& list, const QString& text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
-    while (i < n && list.size() < maxLines) {
+    while (i < n) {
         const qsizetype start = i;
         while (i < n && text[i] != u'\r' && text[i] != u'\n')
             ++i;
@@ -33,25 +32,52 @@ void setListText(QStringList& list, const QString& text, qsizetype maxLines)
     }
 }
 
-// SplitToList taking at most maxLines lines and padding to padTo lines.
-void splitToLines(const QString& text, const QString& separator, QStringList& list, qsizetype maxLines, qsizetype padTo)
+// SurnameWithInitials reads only the first three lines of
+// SplitToList(fullName, " "); they are found in place: after the trim, a
+// blank, CR LF, a lone CR or a lone LF ends a piece, and so does the blank
+// that follows every "." (unless the "." ends the text). Each piece is a
+// stretch of fullName.
+QString surnameWithInitials(const QString& fullName)
 {
-    QString s = text;
-    s.replace(u'.', QStringLiteral(". "));
+    const QStringView text(fullName);
     qsizetype first = 0;
-    qsizetype last = s.size() - 1;
-    while (first <= last && isBlankOrControl(s[first]))
+    qsizetype end = text.size();
+    while (first < end && isBlankOrControl(text[first]))
         ++first;
-    while (last >= first && isBlankOrControl(s[last]))
-        --last;
-    s = TrimChar(s.mid(first, last - first + 1), u' ');
-    list.clear();
-    if (!separator.isEmpty())
-        s.replace(separator, QStringLiteral("\r\n"));
-    list.reserve(padTo);
-    setListText(list, s, maxLines);
-    while (list.size() < padTo)
-        list.append(QString());
+    while (end > first && isBlankOrControl(text[end - 1]))
+        --end;
+    std::array<QStringView, 3> pieces;
+    std::size_t count = 0;
+    qsizetype start = first;
+    for (qsizetype i = first; i < end && count < pieces.size();) {
+        const QChar c = text[i];
+        if (c == u' ' || c == u'\r' || c == u'\n') {
+            pieces[count++] = text.mid(start, i - start);
+            i += c == u'\r' && i + 1 < end && text[i + 1] == u'\n' ? 2 : 1;
+            start = i;
+        } else if (++i < end && c == u'.') {
+            pieces[count++] = text.mid(start, i - start);
+            start = i;
+        }
+    }
+    if (count < pieces.size() && start < end)
+        pieces[count++] = text.mid(start, end - start);
+
+    QString result;
+    result.reserve(pieces[0].size() + 5);
+    result += pieces[0];
+    result += u' ';
+    for (std::size_t p = 1; p < pieces.size(); ++p) {
+        if (pieces[p].isEmpty())
+            continue;
+        // InitialOf(piece, "."): a piece holds no blank.
+        QChar initial = pieces[p].front();
+        if (initial >= u'a' && initial <= u'z')
+            initial = QChar(initial.unicode() - u'a' + u'A');
+        result += initial;
+        result += u'.';
+    }
+    return result;
 }
 
 } // namespace
@@ -69,7 +95,22 @@ QString TrimChar(const QString& text, QChar ch)
 
 QStringList& SplitToList(const QString& text, const QString& separator, QStringList& list)
 {
-    splitToLines(text, separator, list, std::numeric_limits<qsizetype>::max(), kPaddedLines);
+    QString s = text;
+    s.replace(u'.', QStringLiteral(". "));
+    qsizetype first = 0;
+    qsizetype last = s.size() - 1;
+    while (first <= last && isBlankOrControl(s[first]))
+        ++first;
+    while (last >= first && isBlankOrControl(s[last]))
+        --last;
+    s = TrimChar(s.mid(first, last - first + 1), u' ');
+    list.clear();
+    if (!separator.isEmpty())
+        s.replace(separator, QStringLiteral("\r\n"));
+    list.reserve(kPaddedLines);
+    setListText(list, s);
+    while (list.size() < kPaddedLines)
+        list.append(QString());
     return list;
 }
 
@@ -89,12 +130,7 @@ QString InitialOf(const QString& word, const QString& suffix)
 QString SurnameWithInitials(const QString& fullName)
 {
     try {
-        // Only the first three lines of the split are used.
-        QStringList list;
-        splitToLines(fullName, QStringLiteral(" "), list, 3, 3);
-        list[1] = InitialOf(list[1], QStringLiteral("."));
-        list[2] = InitialOf(list[2], QStringLiteral("."));
-        return list[0] + u' ' + list[1] + list[2];
+        return surnameWithInitials(fullName);
     } catch (const std::exception&) {
         return QString();
     }

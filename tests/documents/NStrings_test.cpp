@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace documents;
 
 namespace {
@@ -40,13 +42,28 @@ TEST(SurnameWithInitials, AgreesWithTheSplitLineByLine)
         "Иванов Иван Иванович", "Иванов.Иван.Иванович", "Иванов\rИван\nИванович", "Иванов\r\n\r\nИван", "Иванов\n\rИван",
         "  .  ", ".", "..", "Иванов  ", " . Иван", "a b c d e f", "Иванов\x01Иван", "О'Нил Джон",
         "Иванов \u00A0Иван Иванович", "𝔄𝔟 𝔠 𝔡", "x y\r", "\r\n\r\n", "Ли И. Ж.", "Фамилия1 Имя Отчество",
+        "a.\r\nb", "a. b", ".a", "a.", "a..b", "x\r\r\ny", "x \ny", "\x01\x02", "a\tb c", "a\x01 b", "a.\rb.\nc",
     };
-    for (const char* raw : names) {
-        const QString name = QString::fromUtf8(raw);
+    auto bySplit = [](const QString& name) {
         QStringList list;
         SplitToList(name, QStringLiteral(" "), list);
-        const QString expected = list[0] + u' ' + InitialOf(list[1], QStringLiteral(".")) + InitialOf(list[2], QStringLiteral("."));
-        EXPECT_EQ(SurnameWithInitials(name), expected) << raw;
+        return list[0] + u' ' + InitialOf(list[1], QStringLiteral(".")) + InitialOf(list[2], QStringLiteral("."));
+    };
+    for (const char* raw : names)
+        EXPECT_EQ(SurnameWithInitials(QString::fromUtf8(raw)), bySplit(QString::fromUtf8(raw))) << raw;
+
+    // Every short mix of letters, blanks, dots, line breaks and controls.
+    const QString alphabet = QStringLiteral("aБ .\r\n\t\x01z");
+    std::uint32_t seed = 12345;
+    for (int n = 0; n < 20000; ++n) {
+        QString name;
+        seed = seed * 1103515245u + 12345u;
+        const int length = int(seed >> 16) % 13;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            name += alphabet[int(seed >> 16) % alphabet.size()];
+        }
+        ASSERT_EQ(SurnameWithInitials(name), bySplit(name)) << name.toStdString();
     }
 }
 

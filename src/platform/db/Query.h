@@ -178,6 +178,7 @@ private:
     State state_ = State::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_; // case-folded name -> position
+    QHash<QString, int> exactIndex_; // a column's own name -> the position the folded name gives
     std::optional<RowWriter> writer_;
     std::vector<Row> rows_;
     int current_ = -1;

@@ -3,11 +3,14 @@
 #include "platform/format/NumberText.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace ini {
 
@@ -36,6 +39,21 @@ QString decodeCp1251(const QByteArray& bytes)
     }
     return out;
 }
+
+qint64 nanoseconds(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+qint64 nanosecondsNow()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+// A file changed this recently may change again without its times moving.
+constexpr qint64 kRecentNs = 1'000'000'000;
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -74,25 +92,38 @@ QString decodeText(const QByteArray& bytes)
 
 IniFile::IniFile(QString fileName)
     : fileName_(std::move(fileName))
+    , nativeName_(QFile::encodeName(fileName_))
 {
+}
+
+IniFile::Stamp IniFile::stamp() const
+{
+    struct stat st {};
+    if (::stat(nativeName_.constData(), &st) != 0)
+        return Stamp{};
+    return Stamp{true,
+                 qint64(st.st_dev),
+                 qint64(st.st_ino),
+                 qint64(st.st_size),
+                 nanoseconds(st.st_mtim),
+                 nanoseconds(st.st_ctim)};
 }
 
 void IniFile::reloadIfChanged() const
 {
-    const QFileInfo info(fileName_);
-    const bool exists = info.exists();
-    const QDateTime time = exists ? info.lastModified() : QDateTime();
-    const qint64 size = exists ? info.size() : -1;
-    if (loaded_ && time == loadedTime_ && size == loadedSize_)
+    const Stamp now = stamp();
+    if (loaded_ && trusted_ && now == loadedStamp_)
         return;
     lines_.clear();
     bom_.clear();
     lineEnd_ = "\n";
     loaded_ = true;
-    loadedTime_ = time;
-    loadedSize_ = size;
+    loadedStamp_ = now;
+    // A change within the clock's tick after this read could keep the
+    // file's times; such a recent file is read again next time.
+    trusted_ = !now.exists || std::max(now.modifiedNs, now.changedNs) < nanosecondsNow() - kRecentNs;
     QFile file(fileName_);
-    if (!exists || !file.open(QIODevice::ReadOnly))
+    if (!now.exists || !file.open(QIODevice::ReadOnly))
         return;
     QByteArray data = file.readAll();
     if (data.startsWith("\xEF\xBB\xBF")) {
@@ -145,9 +176,9 @@ void IniFile::save()
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         throw WriteError(QStringLiteral("Cannot write %1: %2").arg(fileName_, file.errorString()).toStdString());
-    const QFileInfo info(fileName_);
-    loadedTime_ = info.lastModified();
-    loadedSize_ = info.size();
+    // The lines held are what was just written (a new file, by its inode).
+    loadedStamp_ = stamp();
+    trusted_ = true;
 }
 
 int IniFile::findSection(const QString& section) const

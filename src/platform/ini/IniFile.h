@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +16,11 @@ namespace ini {
 // is kept byte for byte (comments, blank lines, lines in another encoding).
 // Each line is decoded on its own: UTF-8 when it is valid UTF-8, otherwise
 // Windows-1251, so a file edited in both encodings reads whole. Reads see
-// writes made through other objects on the same file, as the file is re-read
-// when it changed on disk.
+// writes made through other objects or programs on the same file: each call
+// looks at the file on disk once (one stat: device, inode, size, change and
+// modification times) and re-reads it when it changed, or when it was read
+// within a second of its last change (a same-size rewrite inside one tick of
+// the file system's clock would leave its times as they were).
 //
 // Booleans are stored as integers (0 false, anything else true); floating
 // point numbers are written in the process-wide number format in force at the
@@ -69,6 +71,18 @@ private:
         enum Kind { Other, Header, Entry } kind = Other;
     };
 
+    // What identifies one state of the file on disk.
+    struct Stamp {
+        bool exists = false;
+        qint64 device = 0;
+        qint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    Stamp stamp() const;
+
     void reloadIfChanged() const;
     void save();
     // Index of the header of a section, or -1.
@@ -79,10 +93,11 @@ private:
     int sectionEnd(int header) const;
 
     QString fileName_;
+    QByteArray nativeName_;
     mutable std::vector<Line> lines_;
-    mutable QDateTime loadedTime_;
-    mutable qint64 loadedSize_ = -1;
+    mutable Stamp loadedStamp_;
     mutable bool loaded_ = false;
+    mutable bool trusted_ = false; // the stamp alone tells whether the file changed
     mutable QByteArray bom_;       // the byte order mark the file began with
     mutable QByteArray lineEnd_;   // the line end for lines written
 };

@@ -340,6 +340,20 @@ TEST_F(QueryTest, FieldsByNameIgnoreCaseCyrillicIncluded)
     EXPECT_EQ(&q.fieldByName(QStringLiteral("договорный коэфф")), &f);
 }
 
+TEST_F(QueryTest, ColumnsDifferingOnlyInCaseGiveTheFirstWhateverTheSpelling)
+{
+    db::Query& q = open(QStringLiteral("SELECT Номер AS Info, Дата AS INFO, Номер AS Инфо, Дата AS info FROM проект"));
+    for (const char* name : {"Info", "INFO", "info", "iNFO"})
+        EXPECT_EQ(q.fieldByName(QString::fromUtf8(name)).index(), 0) << name;
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ИНФО")).index(), 2);
+    // A reopen with other columns forgets the old names.
+    q.close();
+    q.setSql(QStringLiteral("SELECT Дата AS info, Номер AS Info FROM проект"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Info")).index(), 0);
+    EXPECT_EQ(q.findField(QStringLiteral("Инфо")), nullptr);
+}
+
 TEST_F(QueryTest, CopyByPositionBetweenTablesOfOneLayout)
 {
     db::Query& agents = open(QStringLiteral("SELECT * FROM AGENTS ORDER BY RecNum"));

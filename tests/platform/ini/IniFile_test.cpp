@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using ini::IniFile;
 using testing_support::TempDir;
@@ -190,6 +192,26 @@ TEST(IniFile, SectionValuesReadAsKeyByKeyAndSeeAnotherWriter)
 
     IniFile(name).writeString(QStringLiteral("Tab25"), QStringLiteral("Edit1"), QStringLiteral("changed"));
     EXPECT_EQ(file.readSectionValues(QStringLiteral("Tab25")).front().second, QStringLiteral("changed"));
+}
+
+// Once a file has not changed for a while, its stamp alone tells a change:
+// a rewrite through another object (a new file of the same size) and one in
+// place are both seen.
+TEST(IniFile, ASettledFileIsStillSeenToChange)
+{
+    TempDir dir;
+    const QString name = dir.write(QStringLiteral("t.ini"), QByteArrayLiteral("[A]\nx=1\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    IniFile longLived(name);
+    EXPECT_EQ(longLived.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("1"));
+    EXPECT_EQ(longLived.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("1"));
+    IniFile(name).writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+    EXPECT_EQ(longLived.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("2"));
+    QFile inPlace(name);
+    ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+    inPlace.write("[A]\nx=3\n");
+    inPlace.close();
+    EXPECT_EQ(longLived.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("3"));
 }
 
 TEST(IniFile, ValueWithLineBreakStaysOneLine)
