@@ -72,6 +72,22 @@ const RowTexts& textsOf(const TemplateKey& row)
     return texts[std::size_t(&row - TemplateKeyTable().data())];
 }
 
+// As CaptionKey makes it: the caption in place of every "%1" of the key.
+QString captionKey(const RowTexts& texts, const QString& caption)
+{
+    qsizetype size = caption.size() * (texts.keyPieces.size() - 1);
+    for (const QString& piece : texts.keyPieces)
+        size += piece.size();
+    QString key;
+    key.reserve(size);
+    for (qsizetype i = 0; i < texts.keyPieces.size(); ++i) {
+        if (i > 0)
+            key += caption;
+        key += texts.keyPieces[i];
+    }
+    return key;
+}
+
 // The number N of a key "EditN" (N without leading zeros), matched as the
 // captions file matches keys: without regard to case; 0 for any other key.
 int editNumber(QStringView key)
@@ -287,8 +303,7 @@ std::optional<FillStep> stepFor(FillContext& context, const TemplateKey& row, in
 {
     const FillerUse& use = row.useBy(context.filler());
     const RowTexts& texts = textsOf(row);
-    // As CaptionKey builds it: the caption in place of "%1".
-    const QString key = captionIndex ? texts.keyPieces.join(context.caption(row.captions, captionIndex)) : texts.key;
+    const QString key = captionIndex ? captionKey(texts, context.caption(row.captions, captionIndex)) : texts.key;
     const QString& fieldName = captionIndex ? texts.captionFields[std::size_t(captionIndex)] : texts.field;
     const bool holds = use.use == Use::Unconditional || context.holds(row.condition);
 
@@ -367,7 +382,10 @@ QString DateText(Form form, const QDate& date)
 std::vector<FillStep> BuildFillSteps(Filler filler, const KeySources& sources)
 {
     FillContext context(filler, sources);
-    const std::vector<KeyPlace> places = KeysInOrder(filler);
+    // The filler's order is fixed: taken from the table once.
+    static const std::array<std::vector<KeyPlace>, 3> orders = {KeysInOrder(Filler::Word), KeysInOrder(Filler::Excel),
+                                                                KeysInOrder(Filler::Workbook)};
+    const std::vector<KeyPlace>& places = orders[static_cast<std::size_t>(filler)];
     std::vector<FillStep> steps;
     steps.reserve(places.size() + 2 * 40 + 9);
 
