@@ -1,5 +1,6 @@
 #include "documents/NStrings.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -63,10 +64,10 @@ QString surnameWithInitials(const QString& fullName)
     if (count < pieces.size() && start < end)
         pieces[count++] = text.mid(start, end - start);
 
-    QString result;
-    result.reserve(pieces[0].size() + 5);
-    result += pieces[0];
-    result += u' ';
+    const qsizetype initials = (pieces[1].isEmpty() ? 0 : 2) + (pieces[2].isEmpty() ? 0 : 2);
+    QString result(pieces[0].size() + 1 + initials, Qt::Uninitialized);
+    QChar* out = std::copy(pieces[0].begin(), pieces[0].end(), result.data());
+    *out++ = u' ';
     for (std::size_t p = 1; p < pieces.size(); ++p) {
         if (pieces[p].isEmpty())
             continue;
@@ -74,8 +75,8 @@ QString surnameWithInitials(const QString& fullName)
         QChar initial = pieces[p].front();
         if (initial >= u'a' && initial <= u'z')
             initial = QChar(initial.unicode() - u'a' + u'A');
-        result += initial;
-        result += u'.';
+        *out++ = initial;
+        *out++ = u'.';
     }
     return result;
 }

@@ -473,6 +473,15 @@ QVariant Query::storedValue(int field) const
     return rows_[current_].values.value(field);
 }
 
+const QVariant& Query::storedRef(int field) const
+{
+    static const QVariant null;
+    if (current_ < 0 || current_ >= int(rows_.size()))
+        return null;
+    const QVariantList& values = rows_[current_].values;
+    return field >= 0 && field < values.size() ? values[field] : null;
+}
+
 QVariant Query::storedValueAt(int recNo, int field) const
 {
     if (recNo < 1 || recNo > int(rows_.size()))

@@ -152,6 +152,8 @@ private:
     };
 
     QVariant storedValue(int field) const;
+    // The same without a copy; a null value outside the record.
+    const QVariant& storedRef(int field) const;
     QVariant storedValueAt(int recNo, int field) const;
     void setStoredValue(Field& field, const QVariant& stored);
 
