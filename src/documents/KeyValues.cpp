@@ -9,6 +9,7 @@
 #include "platform/format/NumberText.h"
 #include "platform/ini/IniFile.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -78,12 +79,12 @@ QString captionKey(const RowTexts& texts, const QString& caption)
     qsizetype size = caption.size() * (texts.keyPieces.size() - 1);
     for (const QString& piece : texts.keyPieces)
         size += piece.size();
-    QString key;
-    key.reserve(size);
+    QString key(size, Qt::Uninitialized);
+    QChar* out = key.data();
     for (qsizetype i = 0; i < texts.keyPieces.size(); ++i) {
         if (i > 0)
-            key += caption;
-        key += texts.keyPieces[i];
+            out = std::copy(caption.begin(), caption.end(), out);
+        out = std::copy(texts.keyPieces[i].begin(), texts.keyPieces[i].end(), out);
     }
     return key;
 }

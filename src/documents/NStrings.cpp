@@ -47,10 +47,12 @@ QString surnameWithInitials(const QString& fullName)
         ++first;
     while (end > first && isBlankOrControl(text[end - 1]))
         --end;
+    // The surname and the second piece in full; of the third only its
+    // first character matters, and a piece starts wherever a break ends.
     std::array<QStringView, 3> pieces;
     std::size_t count = 0;
     qsizetype start = first;
-    for (qsizetype i = first; i < end && count < pieces.size();) {
+    for (qsizetype i = first; i < end && count < 2;) {
         const QChar c = text[i];
         if (c == u' ' || c == u'\r' || c == u'\n') {
             pieces[count++] = text.mid(start, i - start);
@@ -61,8 +63,14 @@ QString surnameWithInitials(const QString& fullName)
             start = i;
         }
     }
-    if (count < pieces.size() && start < end)
-        pieces[count++] = text.mid(start, end - start);
+    if (start < end) {
+        const QChar c = text[start];
+        const bool breaks = c == u' ' || c == u'\r' || c == u'\n';
+        if (count < 2)
+            pieces[count++] = text.mid(start, end - start);
+        else if (!breaks)
+            pieces[2] = text.mid(start, 1);
+    }
 
     const qsizetype initials = (pieces[1].isEmpty() ? 0 : 2) + (pieces[2].isEmpty() ? 0 : 2);
     QString result(pieces[0].size() + 1 + initials, Qt::Uninitialized);
