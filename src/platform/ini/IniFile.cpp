@@ -114,18 +114,23 @@ void IniFile::reloadIfChanged() const
     const Stamp now = stamp();
     if (loaded_ && trusted_ && now == loadedStamp_)
         return;
+    // A change within the clock's tick after this read could keep the
+    // file's times; such a recent file is read again next time.
+    trusted_ = !now.exists || std::max(now.modifiedNs, now.changedNs) < nanosecondsNow() - kRecentNs;
+    loadedStamp_ = now;
+    QByteArray data;
+    QFile file(fileName_);
+    if (now.exists && file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    // The same bytes as last time: the lines held stand (they may hold
+    // writes of this object that a fresh parse would read otherwise).
+    if (loaded_ && data == loadedBytes_)
+        return;
     lines_.clear();
     bom_.clear();
     lineEnd_ = "\n";
     loaded_ = true;
-    loadedStamp_ = now;
-    // A change within the clock's tick after this read could keep the
-    // file's times; such a recent file is read again next time.
-    trusted_ = !now.exists || std::max(now.modifiedNs, now.changedNs) < nanosecondsNow() - kRecentNs;
-    QFile file(fileName_);
-    if (!now.exists || !file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray data = file.readAll();
+    loadedBytes_ = data;
     if (data.startsWith("\xEF\xBB\xBF")) {
         bom_ = data.left(3);
         data.remove(0, 3);
@@ -178,6 +183,7 @@ void IniFile::save()
         throw WriteError(QStringLiteral("Cannot write %1: %2").arg(fileName_, file.errorString()).toStdString());
     // The lines held are what was just written (a new file, by its inode).
     loadedStamp_ = stamp();
+    loadedBytes_ = bytes;
     trusted_ = true;
 }
 

@@ -20,7 +20,8 @@ namespace ini {
 // looks at the file on disk once (one stat: device, inode, size, change and
 // modification times) and re-reads it when it changed, or when it was read
 // within a second of its last change (a same-size rewrite inside one tick of
-// the file system's clock would leave its times as they were).
+// the file system's clock would leave its times as they were); bytes read
+// again unchanged are not parsed again.
 //
 // Booleans are stored as integers (0 false, anything else true); floating
 // point numbers are written in the process-wide number format in force at the
@@ -96,6 +97,7 @@ private:
     QByteArray nativeName_;
     mutable std::vector<Line> lines_;
     mutable Stamp loadedStamp_;
+    mutable QByteArray loadedBytes_; // the file as last read or written
     mutable bool loaded_ = false;
     mutable bool trusted_ = false; // the stamp alone tells whether the file changed
     mutable QByteArray bom_;       // the byte order mark the file began with
