@@ -140,7 +140,7 @@ std::vector<QString> captionsOf(const QString& fileName, Captions captions)
 }
 
 // One fill's reading of the sources: the record a row names, the
-// conditions, and the captions file opened once when first needed.
+// conditions, and each section of captions read once when first needed.
 class FillContext {
 public:
     FillContext(Filler filler, const KeySources& sources)
