@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 void MoneyToWords(benchmark::State& state)
@@ -83,6 +86,9 @@ public:
         sources.figures.EstimateWithCoefficient = Money::fromCount(11725000);
         sources.figures.EstimateTotal = Money::fromCount(14070000);
         sources.captionsFile = ini.fileName();
+        // As in use, the captions file was written well before the fill: a
+        // file changed within the last second is read again at every fill.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
 
     QTemporaryDir dir_;

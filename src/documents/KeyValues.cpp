@@ -9,8 +9,10 @@
 #include "platform/format/NumberText.h"
 #include "platform/ini/IniFile.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <mutex>
 
 namespace documents {
 
@@ -43,8 +45,102 @@ Money figureOf(const EstimateFigures& figures, Figure figure)
     return Money();
 }
 
+// The texts of a table row, made once for every fill: its key and field
+// name; for a caption row the key's pieces around "%1" and the field name of
+// each caption I (index I).
+struct RowTexts {
+    QString key;
+    QString field;
+    QStringList keyPieces;
+    std::vector<QString> captionFields;
+};
+
+const RowTexts& textsOf(const TemplateKey& row)
+{
+    static const std::vector<RowTexts> texts = [] {
+        std::vector<RowTexts> all;
+        for (const TemplateKey& key : TemplateKeyTable()) {
+            RowTexts& t = all.emplace_back(RowTexts{key.keyText(), key.fieldName(), {}, {}});
+            if (key.captions == Captions::None)
+                continue;
+            t.keyPieces = t.key.split(QLatin1String("%1"));
+            t.captionFields.resize(std::size_t(CaptionCount(key.captions)) + 1);
+            for (std::size_t i = 1; i < t.captionFields.size(); ++i)
+                t.captionFields[i] = QString(t.field).replace(QLatin1String("%1"), QString::number(i));
+        }
+        return all;
+    }();
+    return texts[std::size_t(&row - TemplateKeyTable().data())];
+}
+
+// As CaptionKey makes it: the caption in place of every "%1" of the key.
+QString captionKey(const RowTexts& texts, const QString& caption)
+{
+    qsizetype size = caption.size() * (texts.keyPieces.size() - 1);
+    for (const QString& piece : texts.keyPieces)
+        size += piece.size();
+    QString key(size, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < texts.keyPieces.size(); ++i) {
+        if (i > 0)
+            out = std::copy(caption.begin(), caption.end(), out);
+        out = std::copy(texts.keyPieces[i].begin(), texts.keyPieces[i].end(), out);
+    }
+    return key;
+}
+
+// The number N of a key "EditN" (N without leading zeros), matched as the
+// captions file matches keys: without regard to case; 0 for any other key.
+int editNumber(QStringView key)
+{
+    static constexpr QStringView kPrefix = u"Edit";
+    if (key.size() <= kPrefix.size() || key.size() > kPrefix.size() + 2
+        || key.left(kPrefix.size()).compare(kPrefix, Qt::CaseInsensitive) != 0)
+        return 0;
+    const QStringView digits = key.mid(kPrefix.size());
+    int n = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return digits.front() == u'0' ? 0 : n;
+}
+
+// The captions "Edit1" to "EditN" of a section of the file, index I for
+// caption I (index 0 unused), as reading them key by key gives them: the
+// first entry of a key wins; a missing caption is the filler's "UNKNOWNKEY".
+// The file stays parsed from fill to fill; each read looks at it on disk
+// and takes in any change.
+std::vector<QString> captionsOf(const QString& fileName, Captions captions)
+{
+    static std::mutex mutex;
+    static std::unique_ptr<ini::IniFile> file;
+    std::vector<std::pair<QString, QString>> entries;
+    {
+        const std::lock_guard lock(mutex);
+        if (!file || file->fileName() != fileName)
+            file = std::make_unique<ini::IniFile>(fileName);
+        entries = file->readSectionValues(CaptionSection(captions));
+    }
+    const int count = CaptionCount(captions);
+    std::vector<QString> found(static_cast<std::size_t>(count) + 1);
+    std::vector<bool> seen(found.size(), false);
+    for (const auto& [key, value] : entries) {
+        const int n = editNumber(key);
+        if (n >= 1 && n <= count && !seen[std::size_t(n)]) {
+            seen[std::size_t(n)] = true;
+            found[std::size_t(n)] = value;
+        }
+    }
+    for (std::size_t n = 1; n < found.size(); ++n)
+        if (!seen[n])
+            found[n] = kFillerMissingCaption;
+    return found;
+}
+
 // One fill's reading of the sources: the record a row names, the
-// conditions, and the captions file opened once when first needed.
+// conditions, and each section of captions read once when first needed.
 class FillContext {
 public:
     FillContext(Filler filler, const KeySources& sources)
@@ -83,11 +179,13 @@ public:
     const QString& dashText() const { return dashText_; }
     void setDashText(QString text) { dashText_ = std::move(text); }
 
-    QString caption(Captions captions, int index)
+    // Each section of the captions file is read once per fill, when first needed.
+    const QString& caption(Captions captions, int index)
     {
-        if (!captionsFile_)
-            captionsFile_ = std::make_unique<ini::IniFile>(sources_.captionsFile);
-        return captionsFile_->readString(CaptionSection(captions), QStringLiteral("Edit%1").arg(index), kFillerMissingCaption);
+        std::vector<QString>& section = captions_[static_cast<std::size_t>(captions)];
+        if (section.empty())
+            section = captionsOf(sources_.captionsFile, captions);
+        return section[static_cast<std::size_t>(index)];
     }
 
 private:
@@ -114,7 +212,7 @@ private:
 
     Filler filler_;
     const KeySources& sources_;
-    std::unique_ptr<ini::IniFile> captionsFile_;
+    std::array<std::vector<QString>, 3> captions_; // by Captions; index 0 unused
     static constexpr std::size_t kConditionCount = std::size_t(Condition::ContractCoefficientInForce) + 1;
     mutable std::array<std::optional<bool>, kConditionCount> conditions_;
     QString dashText_;
@@ -138,7 +236,7 @@ std::optional<FillStep> valueStep(const FillContext& context, const TemplateKey&
 
     switch (row.form) {
     case Form::Fixed:
-        step.text = row.fieldName();
+        step.text = fieldName;
         break;
     case Form::Text:
     case Form::ContractCoefficient:
@@ -196,18 +294,18 @@ QString wholeCellFormula(const FillContext& context, const TemplateKey& row)
 {
     db::Query* project = context.sources().project;
     if (row.form == Form::Percent)
-        return fieldText(project, row.fieldName()) + u'%';
+        return fieldText(project, textsOf(row).field) + u'%';
     if (!project->fieldByName(QStringLiteral("Договорный коэфф вкл")).asBoolean())
         return QStringLiteral("0");
-    return format::floatToStr(project->fieldByName(row.fieldName()).asFloat());
+    return format::floatToStr(project->fieldByName(textsOf(row).field).asFloat());
 }
 
 std::optional<FillStep> stepFor(FillContext& context, const TemplateKey& row, int captionIndex = 0)
 {
     const FillerUse& use = row.useBy(context.filler());
-    const QString key = captionIndex ? CaptionKey(row, context.caption(row.captions, captionIndex)) : row.keyText();
-    const QString fieldName = captionIndex ? row.fieldName().replace(QLatin1String("%1"), QString::number(captionIndex))
-                                           : row.fieldName();
+    const RowTexts& texts = textsOf(row);
+    const QString key = captionIndex ? captionKey(texts, context.caption(row.captions, captionIndex)) : texts.key;
+    const QString& fieldName = captionIndex ? texts.captionFields[std::size_t(captionIndex)] : texts.field;
     const bool holds = use.use == Use::Unconditional || context.holds(row.condition);
 
     std::optional<FillStep> step;
@@ -285,7 +383,10 @@ QString DateText(Form form, const QDate& date)
 std::vector<FillStep> BuildFillSteps(Filler filler, const KeySources& sources)
 {
     FillContext context(filler, sources);
-    const std::vector<KeyPlace> places = KeysInOrder(filler);
+    // The filler's order is fixed: taken from the table once.
+    static const std::array<std::vector<KeyPlace>, 3> orders = {KeysInOrder(Filler::Word), KeysInOrder(Filler::Excel),
+                                                                KeysInOrder(Filler::Workbook)};
+    const std::vector<KeyPlace>& places = orders[static_cast<std::size_t>(filler)];
     std::vector<FillStep> steps;
     steps.reserve(places.size() + 2 * 40 + 9);
 

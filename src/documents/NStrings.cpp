@@ -1,5 +1,7 @@
 #include "documents/NStrings.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
 namespace documents {
@@ -29,6 +31,62 @@ void setListText(QStringList& list, const QString& text)
         if (i < n && text[i] == u'\n')
             ++i;
     }
+}
+
+// SurnameWithInitials reads only the first three lines of
+// SplitToList(fullName, " "); they are found in place: after the trim, a
+// blank, CR LF, a lone CR or a lone LF ends a piece, and so does the blank
+// that follows every "." (unless the "." ends the text). Each piece is a
+// stretch of fullName.
+QString surnameWithInitials(const QString& fullName)
+{
+    const QStringView text(fullName);
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && isBlankOrControl(text[first]))
+        ++first;
+    while (end > first && isBlankOrControl(text[end - 1]))
+        --end;
+    // The surname and the second piece in full; of the third only its
+    // first character matters, and a piece starts wherever a break ends.
+    std::array<QStringView, 3> pieces;
+    std::size_t count = 0;
+    qsizetype start = first;
+    for (qsizetype i = first; i < end && count < 2;) {
+        const QChar c = text[i];
+        if (c == u' ' || c == u'\r' || c == u'\n') {
+            pieces[count++] = text.mid(start, i - start);
+            i += c == u'\r' && i + 1 < end && text[i + 1] == u'\n' ? 2 : 1;
+            start = i;
+        } else if (++i < end && c == u'.') {
+            pieces[count++] = text.mid(start, i - start);
+            start = i;
+        }
+    }
+    if (start < end) {
+        const QChar c = text[start];
+        const bool breaks = c == u' ' || c == u'\r' || c == u'\n';
+        if (count < 2)
+            pieces[count++] = text.mid(start, end - start);
+        else if (!breaks)
+            pieces[2] = text.mid(start, 1);
+    }
+
+    const qsizetype initials = (pieces[1].isEmpty() ? 0 : 2) + (pieces[2].isEmpty() ? 0 : 2);
+    QString result(pieces[0].size() + 1 + initials, Qt::Uninitialized);
+    QChar* out = std::copy(pieces[0].begin(), pieces[0].end(), result.data());
+    *out++ = u' ';
+    for (std::size_t p = 1; p < pieces.size(); ++p) {
+        if (pieces[p].isEmpty())
+            continue;
+        // InitialOf(piece, "."): a piece holds no blank.
+        QChar initial = pieces[p].front();
+        if (initial >= u'a' && initial <= u'z')
+            initial = QChar(initial.unicode() - u'a' + u'A');
+        *out++ = initial;
+        *out++ = u'.';
+    }
+    return result;
 }
 
 } // namespace
@@ -81,11 +139,7 @@ QString InitialOf(const QString& word, const QString& suffix)
 QString SurnameWithInitials(const QString& fullName)
 {
     try {
-        QStringList list;
-        SplitToList(fullName, QStringLiteral(" "), list);
-        list[1] = InitialOf(list[1], QStringLiteral("."));
-        list[2] = InitialOf(list[2], QStringLiteral("."));
-        return list[0] + u' ' + list[1] + list[2];
+        return surnameWithInitials(fullName);
     } catch (const std::exception&) {
         return QString();
     }

@@ -26,11 +26,6 @@ constexpr std::array<std::array<const char16_t*, 3>, 6> kScaleWords = {{
     {u"триллион ", u"триллиона ", u"триллионов "},
 }};
 
-QString word(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 int formOfUnits(int units)
 {
     if (units == 1)
@@ -52,28 +47,73 @@ constexpr std::array<Group, 4> kGroups = {{
     {2, 10'000'000ULL},
 }};
 
-QString wordsOfMagnitude(bool kopecksAsDigits, std::uint64_t r)
+void appendTriplet(QString& s, int n, int scale, bool feminine)
 {
-    const bool belowOneRouble = r < 10000;
+    int form = 3;
+    const Words& units = (scale == 2 || feminine) ? kUnitsFeminine : kUnitsMasculine;
+    if (n >= 100) {
+        s += QStringView(kHundreds[n / 100]);
+        n %= 100;
+    }
+    if (n > 19) {
+        s += QStringView(kTens[n / 10]);
+        n %= 10;
+        if (n > 0) {
+            s += QStringView(units[n]);
+            form = formOfUnits(n);
+        }
+    } else if (n >= 1 && n <= 9) {
+        s += QStringView(units[n]);
+        form = formOfUnits(n);
+    } else if (n == 10) {
+        s += QStringView(kTens[1]);
+    } else if (n >= 11) {
+        s += QStringView(kTeens[n - 10]);
+    }
+    s += QStringView(kScaleWords[feminine ? 0 : scale][form - 1]);
+}
+
+void appendKopecks(QString& s, int k, bool asDigits)
+{
+    if (asDigits) {
+        int form = formOfUnits(k % 10);
+        if (k >= 11 && k <= 19)
+            form = 3;
+        s += QChar(u'0' + k / 10);
+        s += QChar(u'0' + k % 10);
+        s += u' ';
+        s += QStringView(kScaleWords[0][form - 1]);
+    } else if (k == 0) {
+        s += QStringView(u"00 ");
+        s += QStringView(kScaleWords[0][2]);
+    } else {
+        appendTriplet(s, k, 1, true);
+    }
+}
+
+// The words of a magnitude with the first letter raised, after prefix.
+QString wordsOfMagnitude(bool kopecksAsDigits, std::uint64_t r, QStringView prefix)
+{
     QString s;
-    s.reserve(200);
+    s.reserve(256);
+    s += prefix;
+    if (r < 10000)
+        s += QStringView(u"ноль ");
     for (const Group& group : kGroups) {
         const std::uint64_t t = r / group.unit;
         if (t > 0) {
-            s += TripletToWords(static_cast<int>(t), group.scale, false);
+            appendTriplet(s, static_cast<int>(t), group.scale, false);
             r -= t * group.unit;
         }
     }
     const std::uint64_t roubles = r / 10000;
     if (roubles > 0) {
-        s += TripletToWords(static_cast<int>(roubles), 1, false);
+        appendTriplet(s, static_cast<int>(roubles), 1, false);
         r -= roubles * 10000;
     } else {
-        s += word(kScaleWords[1][2]);
+        s += QStringView(kScaleWords[1][2]);
     }
-    s += KopecksToText(static_cast<int>(r / 100), kopecksAsDigits);
-    if (belowOneRouble)
-        s.prepend(QStringLiteral("ноль "));
+    appendKopecks(s, static_cast<int>(r / 100), kopecksAsDigits);
     return s;
 }
 
@@ -84,28 +124,7 @@ QString TripletToWords(int n, int scale, bool feminine)
     if (n < 0 || n > 999 || scale < 1 || scale > 5)
         return QString();
     QString s;
-    int form = 3;
-    const Words& units = (scale == 2 || feminine) ? kUnitsFeminine : kUnitsMasculine;
-    if (n >= 100) {
-        s += word(kHundreds[n / 100]);
-        n %= 100;
-    }
-    if (n > 19) {
-        s += word(kTens[n / 10]);
-        n %= 10;
-        if (n > 0) {
-            s += word(units[n]);
-            form = formOfUnits(n);
-        }
-    } else if (n >= 1 && n <= 9) {
-        s += word(units[n]);
-        form = formOfUnits(n);
-    } else if (n == 10) {
-        s += word(kTens[1]);
-    } else if (n >= 11) {
-        s += word(kTeens[n - 10]);
-    }
-    s += word(kScaleWords[feminine ? 0 : scale][form - 1]);
+    appendTriplet(s, n, scale, feminine);
     return s;
 }
 
@@ -113,15 +132,9 @@ QString KopecksToText(int k, bool asDigits)
 {
     if (k < 0 || k > 99)
         return QString();
-    if (asDigits) {
-        int form = formOfUnits(k % 10);
-        if (k >= 11 && k <= 19)
-            form = 3;
-        return QStringLiteral("%1 ").arg(k, 2, 10, QLatin1Char('0')) + word(kScaleWords[0][form - 1]);
-    }
-    if (k == 0)
-        return QStringLiteral("00 ") + word(kScaleWords[0][2]);
-    return TripletToWords(k, 1, true);
+    QString s;
+    appendKopecks(s, k, asDigits);
+    return s;
 }
 
 QString MoneyToWords(bool kopecksAsDigits, Money amount)
@@ -130,10 +143,15 @@ QString MoneyToWords(bool kopecksAsDigits, Money amount)
     // The magnitude in unsigned arithmetic: the most negative count has no
     // positive counterpart in 64 signed bits.
     const std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
-    QString s = wordsOfMagnitude(kopecksAsDigits, magnitude);
-    if (count < 0)
-        s.prepend(QStringLiteral("минус "));
-    return s.left(1).toUpper() + s.mid(1, 256);
+    QString s = wordsOfMagnitude(kopecksAsDigits, magnitude, count < 0 ? QStringView(u"минус ") : QStringView());
+    // The first letter raised by Unicode rules; in place when it stays one
+    // character.
+    const QString first = s.left(1).toUpper();
+    if (first.size() != 1)
+        return first + s.mid(1, 256);
+    s.truncate(257);
+    s[0] = first[0];
+    return s;
 }
 
 } // namespace documents

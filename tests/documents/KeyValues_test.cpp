@@ -9,6 +9,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/ini/IniFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -480,6 +481,32 @@ TEST_F(KeyValuesTest, AFailingSourceLeavesTheSeparatorAsItWas)
         EXPECT_THROW(fill(filler), db::Error);
         EXPECT_EQ(format::settings().decimalSeparator, u',');
     }
+}
+
+// Captions are matched as the settings reader matches keys (either case,
+// the first of a repeated key, "Edit02" is not "Edit2"), and a change of the
+// file between two fills is in the second, however it was written.
+TEST_F(KeyValuesTest, CaptionsAsTheReaderGivesThemAndChangedBetweenFills)
+{
+    const QByteArray captions = "[tab25]\r\nEDIT1=Один\r\nedit1=дубль\r\nEdit02=ноль-два\r\nEdit3=\"В кавычках\"\r\n"
+                                "Edit41=лишний\r\n[TABMORE]\r\nEdit9=ДОП 9\r\n";
+    sources_.captionsFile = dir_.write(QStringLiteral("captions.ini"), captions);
+    auto contractorKeys = [&] { return keysOf(fill(Filler::Word)).mid(1, 6); };
+    EXPECT_EQ(contractorKeys(), (QStringList{"#Один#", "#?Один#", "#UNKNOWNKEY#", "#?UNKNOWNKEY#", "#В кавычках#", "#?В кавычках#"}));
+    EXPECT_TRUE(keysOf(fill(Filler::Word)).contains(QStringLiteral("#ДОП 9#")));
+
+    // Rewritten in place at once, same size: the file's times may not move.
+    QByteArray same = captions;
+    same.replace("Один", "Одна");
+    ASSERT_EQ(same.size(), captions.size());
+    QFile inPlace(sources_.captionsFile);
+    ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+    inPlace.write(same);
+    inPlace.close();
+    EXPECT_EQ(contractorKeys().front(), QStringLiteral("#Одна#"));
+
+    ini::IniFile(sources_.captionsFile).writeString(QStringLiteral("Tab25"), QStringLiteral("Edit2"), QStringLiteral("Два"));
+    EXPECT_EQ(contractorKeys().mid(2, 2), (QStringList{"#Два#", "#?Два#"}));
 }
 
 TEST_F(KeyValuesTest, MissingCaptionsFileGivesUnknownKeys)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace documents;
 
 namespace {
@@ -30,6 +32,39 @@ TEST(SurnameWithInitials, StatedCases)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SurnameWithInitials(QString::fromUtf8(c.fullName)).toStdString(), c.expected) << c.fullName;
+}
+
+// The name is the first line of the split and the initials of the next two,
+// whatever the split makes of blanks, dots and line breaks.
+TEST(SurnameWithInitials, AgreesWithTheSplitLineByLine)
+{
+    const char* names[] = {
+        "Иванов Иван Иванович", "Иванов.Иван.Иванович", "Иванов\rИван\nИванович", "Иванов\r\n\r\nИван", "Иванов\n\rИван",
+        "  .  ", ".", "..", "Иванов  ", " . Иван", "a b c d e f", "Иванов\x01Иван", "О'Нил Джон",
+        "Иванов \u00A0Иван Иванович", "𝔄𝔟 𝔠 𝔡", "x y\r", "\r\n\r\n", "Ли И. Ж.", "Фамилия1 Имя Отчество",
+        "a.\r\nb", "a. b", ".a", "a.", "a..b", "x\r\r\ny", "x \ny", "\x01\x02", "a\tb c", "a\x01 b", "a.\rb.\nc",
+    };
+    auto bySplit = [](const QString& name) {
+        QStringList list;
+        SplitToList(name, QStringLiteral(" "), list);
+        return list[0] + u' ' + InitialOf(list[1], QStringLiteral(".")) + InitialOf(list[2], QStringLiteral("."));
+    };
+    for (const char* raw : names)
+        EXPECT_EQ(SurnameWithInitials(QString::fromUtf8(raw)), bySplit(QString::fromUtf8(raw))) << raw;
+
+    // Every short mix of letters, blanks, dots, line breaks and controls.
+    const QString alphabet = QStringLiteral("aБ .\r\n\t\x01z");
+    std::uint32_t seed = 12345;
+    for (int n = 0; n < 20000; ++n) {
+        QString name;
+        seed = seed * 1103515245u + 12345u;
+        const int length = int(seed >> 16) % 13;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            name += alphabet[int(seed >> 16) % alphabet.size()];
+        }
+        ASSERT_EQ(SurnameWithInitials(name), bySplit(name)) << name.toStdString();
+    }
 }
 
 TEST(TrimChar, StatedCases)

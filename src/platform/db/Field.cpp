@@ -26,7 +26,7 @@ bool Field::isReadOnly() const
 
 bool Field::isNull() const
 {
-    return query_->storedValue(index_).isNull();
+    return query_->storedRef(index_).isNull();
 }
 
 QVariant Field::value() const
@@ -56,12 +56,32 @@ bool Field::asBoolean() const
 
 QString Field::asString() const
 {
+    // Text that no kind reinterprets is given as stored.
+    const QVariant& stored = query_->storedRef(index_);
+    if (stored.typeId() == QMetaType::QString && type_ != FieldType::Boolean && type_ != FieldType::DateTime)
+        return stored.toString();
     return toText(value());
 }
 
 QDateTime Field::asDateTime() const
 {
     return toDateTime(value(), name_);
+}
+
+QDate Field::asDate() const
+{
+    // A date stored as "yyyy-MM-dd" is read without going through a local
+    // date and time.
+    const QVariant& stored = query_->storedRef(index_);
+    if (type_ == FieldType::DateTime && stored.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(stored.constData());
+        if (text.size() == 10) {
+            const QDate date = QDate::fromString(text, Qt::ISODate);
+            if (date.isValid())
+                return date;
+        }
+    }
+    return asDateTime().date();
 }
 
 void Field::setValue(const QVariant& value)

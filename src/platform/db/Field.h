@@ -41,7 +41,7 @@ public:
     bool asBoolean() const;
     QString asString() const;
     QDateTime asDateTime() const;
-    QDate asDate() const { return asDateTime().date(); }
+    QDate asDate() const;
 
     void setValue(const QVariant& value);
     void setAsFloat(double value) { setValue(value); }

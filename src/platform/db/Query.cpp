@@ -162,6 +162,7 @@ void Query::defineFields(Statement& statement, bool writable)
     if (!same) {
         fields_.clear();
         fieldIndex_.clear();
+        exactIndex_.clear();
     }
     for (int c = 0; c < count; ++c) {
         const FieldType type = fieldTypeFromDeclared(statement.declaredType(c));
@@ -171,9 +172,12 @@ void Query::defineFields(Statement& statement, bool writable)
             continue;
         }
         fields_.push_back(std::make_unique<Field>(*this, c, statement.columnName(c), type, readOnly));
-        const QString key = statement.columnName(c).toCaseFolded();
+        const QString name = statement.columnName(c);
+        const QString key = name.toCaseFolded();
         if (!fieldIndex_.contains(key))
             fieldIndex_.insert(key, c);
+        if (!exactIndex_.contains(name))
+            exactIndex_.insert(name, fieldIndex_.value(key));
     }
 }
 
@@ -448,7 +452,10 @@ Field& Query::field(int index)
 
 Field* Query::findField(const QString& name)
 {
-    const int index = fieldIndex_.value(name.toCaseFolded(), -1);
+    // Most names are asked for as the columns spell them: no case folding.
+    int index = exactIndex_.value(name, -1);
+    if (index < 0)
+        index = fieldIndex_.value(name.toCaseFolded(), -1);
     return index < 0 ? nullptr : fields_[index].get();
 }
 
@@ -464,6 +471,15 @@ QVariant Query::storedValue(int field) const
     if (current_ < 0 || current_ >= int(rows_.size()))
         return QVariant();
     return rows_[current_].values.value(field);
+}
+
+const QVariant& Query::storedRef(int field) const
+{
+    static const QVariant null;
+    if (current_ < 0 || current_ >= int(rows_.size()))
+        return null;
+    const QVariantList& values = rows_[current_].values;
+    return field >= 0 && field < values.size() ? values[field] : null;
 }
 
 QVariant Query::storedValueAt(int recNo, int field) const

@@ -152,6 +152,8 @@ private:
     };
 
     QVariant storedValue(int field) const;
+    // The same without a copy; a null value outside the record.
+    const QVariant& storedRef(int field) const;
     QVariant storedValueAt(int recNo, int field) const;
     void setStoredValue(Field& field, const QVariant& stored);
 
@@ -178,6 +180,7 @@ private:
     State state_ = State::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_; // case-folded name -> position
+    QHash<QString, int> exactIndex_; // a column's own name -> the position the folded name gives
     std::optional<RowWriter> writer_;
     std::vector<Row> rows_;
     int current_ = -1;

@@ -6,16 +6,30 @@ namespace format {
 
 namespace {
 
-QString padded(int value, int width)
+// The value in at least width digits, zeros in front.
+void appendPadded(QString& out, int value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    if (value < 0) {
+        out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+        return;
+    }
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i)
+        out += u'0';
+    while (n > 0)
+        out += QChar(digits[--n]);
 }
 
 // A time part for a run of its letter: one letter, as few digits as the
 // value needs; more, two digits.
-QString timePart(int value, int run)
+void appendTimePart(QString& out, int value, int run)
 {
-    return run == 1 ? QString::number(value) : padded(value, 2);
+    appendPadded(out, value, run == 1 ? 1 : 2);
 }
 
 int runLength(const QString& pattern, int from, QChar letter)
@@ -42,14 +56,20 @@ bool monthRunMeansMinutes(const QString& pattern, int from, int length, bool aft
     return false;
 }
 
-} // namespace
-
-QString formatDateTime(const QString& pattern, const QDateTime& value)
+// The pattern applied to a date and the time that timeOf() gives, asked
+// for only when the pattern has a time part.
+template <class TimeOf>
+QString formatParts(const QString& pattern, const QDate& date, TimeOf timeOf)
 {
     const Settings& s = settings();
-    const QDate date = value.date();
-    const QTime time = value.time();
+    std::optional<QTime> known;
+    auto time = [&]() -> const QTime& {
+        if (!known)
+            known = timeOf();
+        return *known;
+    };
     QString out;
+    out.reserve(pattern.size() + 8);
     bool afterHour = false;
     for (int i = 0; i < pattern.size();) {
         const QChar raw = pattern[i];
@@ -64,9 +84,9 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
         if (c == u'd') {
             const int n = runLength(pattern, i, u'd');
             if (n == 1)
-                out += QString::number(date.day());
+                appendPadded(out, date.day(), 1);
             else if (n == 2)
-                out += padded(date.day(), 2);
+                appendPadded(out, date.day(), 2);
             else if (n == 3)
                 out += s.shortDayNames[date.dayOfWeek() % 7];
             else if (n == 4)
@@ -81,11 +101,11 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
         if (c == u'm') {
             const int n = runLength(pattern, i, u'm');
             if (n <= 2 && monthRunMeansMinutes(pattern, i, n, afterHour)) {
-                out += timePart(time.minute(), n);
+                appendTimePart(out, time().minute(), n);
             } else if (n == 1) {
-                out += QString::number(date.month());
+                appendPadded(out, date.month(), 1);
             } else if (n == 2) {
-                out += padded(date.month(), 2);
+                appendPadded(out, date.month(), 2);
             } else if (n == 3) {
                 out += s.shortMonthNames[date.month() - 1];
             } else {
@@ -97,33 +117,33 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
         }
         if (c == u'y') {
             const int n = runLength(pattern, i, u'y');
-            out += n <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4);
+            appendPadded(out, n <= 2 ? date.year() % 100 : date.year(), n <= 2 ? 2 : 4);
             i += n;
             continue;
         }
         if (c == u'h') {
             const int n = runLength(pattern, i, u'h');
-            out += timePart(time.hour(), n);
+            appendTimePart(out, time().hour(), n);
             afterHour = true;
             i += n;
             continue;
         }
         if (c == u'n') {
             const int n = runLength(pattern, i, u'n');
-            out += timePart(time.minute(), n);
+            appendTimePart(out, time().minute(), n);
             afterHour = false;
             i += n;
             continue;
         }
         if (c == u's') {
             const int n = runLength(pattern, i, u's');
-            out += timePart(time.second(), n);
+            appendTimePart(out, time().second(), n);
             i += n;
             continue;
         }
         if (c == u'z') {
             const int n = runLength(pattern, i, u'z');
-            out += n < 3 ? QString::number(time.msec()) : padded(time.msec(), 3);
+            appendPadded(out, time().msec(), n < 3 ? 1 : 3);
             i += n;
             continue;
         }
@@ -138,9 +158,17 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
     return out;
 }
 
+} // namespace
+
+QString formatDateTime(const QString& pattern, const QDateTime& value)
+{
+    return formatParts(pattern, value.date(), [&] { return value.time(); });
+}
+
 QString formatDate(const QString& pattern, const QDate& value)
 {
-    return formatDateTime(pattern, QDateTime(value, QTime(0, 0)));
+    // The local midnight of the day is made only for a pattern with a time part.
+    return formatParts(pattern, value, [&] { return QDateTime(value, QTime(0, 0)).time(); });
 }
 
 QString dateToStr(const QDate& value)

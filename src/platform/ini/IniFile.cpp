@@ -3,11 +3,14 @@
 #include "platform/format/NumberText.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace ini {
 
@@ -36,6 +39,21 @@ QString decodeCp1251(const QByteArray& bytes)
     }
     return out;
 }
+
+qint64 nanoseconds(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+qint64 nanosecondsNow()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+// A file changed this recently may change again without its times moving.
+constexpr qint64 kRecentNs = 1'000'000'000;
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -74,27 +92,45 @@ QString decodeText(const QByteArray& bytes)
 
 IniFile::IniFile(QString fileName)
     : fileName_(std::move(fileName))
+    , nativeName_(QFile::encodeName(fileName_))
 {
+}
+
+IniFile::Stamp IniFile::stamp() const
+{
+    struct stat st {};
+    if (::stat(nativeName_.constData(), &st) != 0)
+        return Stamp{};
+    return Stamp{true,
+                 qint64(st.st_dev),
+                 qint64(st.st_ino),
+                 qint64(st.st_size),
+                 nanoseconds(st.st_mtim),
+                 nanoseconds(st.st_ctim)};
 }
 
 void IniFile::reloadIfChanged() const
 {
-    const QFileInfo info(fileName_);
-    const bool exists = info.exists();
-    const QDateTime time = exists ? info.lastModified() : QDateTime();
-    const qint64 size = exists ? info.size() : -1;
-    if (loaded_ && time == loadedTime_ && size == loadedSize_)
+    const Stamp now = stamp();
+    if (loaded_ && trusted_ && now == loadedStamp_)
+        return;
+    // A change within the clock's tick after this read could keep the
+    // file's times; such a recent file is read again next time.
+    trusted_ = !now.exists || std::max(now.modifiedNs, now.changedNs) < nanosecondsNow() - kRecentNs;
+    loadedStamp_ = now;
+    QByteArray data;
+    QFile file(fileName_);
+    if (now.exists && file.open(QIODevice::ReadOnly))
+        data = file.readAll();
+    // The same bytes as last time: the lines held stand (they may hold
+    // writes of this object that a fresh parse would read otherwise).
+    if (loaded_ && data == loadedBytes_)
         return;
     lines_.clear();
     bom_.clear();
     lineEnd_ = "\n";
     loaded_ = true;
-    loadedTime_ = time;
-    loadedSize_ = size;
-    QFile file(fileName_);
-    if (!exists || !file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray data = file.readAll();
+    loadedBytes_ = data;
     if (data.startsWith("\xEF\xBB\xBF")) {
         bom_ = data.left(3);
         data.remove(0, 3);
@@ -145,9 +181,10 @@ void IniFile::save()
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         throw WriteError(QStringLiteral("Cannot write %1: %2").arg(fileName_, file.errorString()).toStdString());
-    const QFileInfo info(fileName_);
-    loadedTime_ = info.lastModified();
-    loadedSize_ = info.size();
+    // The lines held are what was just written (a new file, by its inode).
+    loadedStamp_ = stamp();
+    loadedBytes_ = bytes;
+    trusted_ = true;
 }
 
 int IniFile::findSection(const QString& section) const
@@ -282,6 +319,20 @@ QStringList IniFile::readSection(const QString& section) const
         if (lines_[i].kind == Line::Entry)
             keys << lines_[i].key;
     return keys;
+}
+
+std::vector<std::pair<QString, QString>> IniFile::readSectionValues(const QString& section) const
+{
+    reloadIfChanged();
+    std::vector<std::pair<QString, QString>> entries;
+    const int header = findSection(section);
+    if (header < 0)
+        return entries;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines_[i].kind == Line::Entry)
+            entries.emplace_back(lines_[i].key, unquoted(lines_[i].value));
+    return entries;
 }
 
 QStringList IniFile::readSections() const

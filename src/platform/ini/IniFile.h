@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace ini {
@@ -16,8 +16,12 @@ namespace ini {
 // is kept byte for byte (comments, blank lines, lines in another encoding).
 // Each line is decoded on its own: UTF-8 when it is valid UTF-8, otherwise
 // Windows-1251, so a file edited in both encodings reads whole. Reads see
-// writes made through other objects on the same file, as the file is re-read
-// when it changed on disk.
+// writes made through other objects or programs on the same file: each call
+// looks at the file on disk once (one stat: device, inode, size, change and
+// modification times) and re-reads it when it changed, or when it was read
+// within a second of its last change (a same-size rewrite inside one tick of
+// the file system's clock would leave its times as they were); bytes read
+// again unchanged are not parsed again.
 //
 // Booleans are stored as integers (0 false, anything else true); floating
 // point numbers are written in the process-wide number format in force at the
@@ -47,6 +51,10 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
     // The keys of a section in file order.
     QStringList readSection(const QString& section) const;
+    // The key=value entries of a section in file order, each value as
+    // readString gives it; empty for a missing section. One look at the file
+    // for the whole section, where reading key by key looks once a key.
+    std::vector<std::pair<QString, QString>> readSectionValues(const QString& section) const;
     // The section names in file order.
     QStringList readSections() const;
     void eraseSection(const QString& section);
@@ -64,6 +72,18 @@ private:
         enum Kind { Other, Header, Entry } kind = Other;
     };
 
+    // What identifies one state of the file on disk.
+    struct Stamp {
+        bool exists = false;
+        qint64 device = 0;
+        qint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    Stamp stamp() const;
+
     void reloadIfChanged() const;
     void save();
     // Index of the header of a section, or -1.
@@ -74,10 +94,12 @@ private:
     int sectionEnd(int header) const;
 
     QString fileName_;
+    QByteArray nativeName_;
     mutable std::vector<Line> lines_;
-    mutable QDateTime loadedTime_;
-    mutable qint64 loadedSize_ = -1;
+    mutable Stamp loadedStamp_;
+    mutable QByteArray loadedBytes_; // the file as last read or written
     mutable bool loaded_ = false;
+    mutable bool trusted_ = false; // the stamp alone tells whether the file changed
     mutable QByteArray bom_;       // the byte order mark the file began with
     mutable QByteArray lineEnd_;   // the line end for lines written
 };

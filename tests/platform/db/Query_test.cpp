@@ -340,6 +340,20 @@ TEST_F(QueryTest, FieldsByNameIgnoreCaseCyrillicIncluded)
     EXPECT_EQ(&q.fieldByName(QStringLiteral("договорный коэфф")), &f);
 }
 
+TEST_F(QueryTest, ColumnsDifferingOnlyInCaseGiveTheFirstWhateverTheSpelling)
+{
+    db::Query& q = open(QStringLiteral("SELECT Номер AS Info, Дата AS INFO, Номер AS Инфо, Дата AS info FROM проект"));
+    for (const char* name : {"Info", "INFO", "info", "iNFO"})
+        EXPECT_EQ(q.fieldByName(QString::fromUtf8(name)).index(), 0) << name;
+    EXPECT_EQ(q.fieldByName(QStringLiteral("ИНФО")).index(), 2);
+    // A reopen with other columns forgets the old names.
+    q.close();
+    q.setSql(QStringLiteral("SELECT Дата AS info, Номер AS Info FROM проект"));
+    q.open();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("Info")).index(), 0);
+    EXPECT_EQ(q.findField(QStringLiteral("Инфо")), nullptr);
+}
+
 TEST_F(QueryTest, CopyByPositionBetweenTablesOfOneLayout)
 {
     db::Query& agents = open(QStringLiteral("SELECT * FROM AGENTS ORDER BY RecNum"));
@@ -364,6 +378,33 @@ TEST_F(QueryTest, NullsReadAsDefaults)
         EXPECT_EQ(q.field(i).asString(), QString());
         EXPECT_FALSE(q.field(i).asBoolean());
         EXPECT_FALSE(q.field(i).asDateTime().isValid());
+    }
+}
+
+// The quick readings of text and dates agree with the general ones for
+// every kind of column and every kind of stored value.
+TEST_F(QueryTest, TextAndDatesReadAlikeWhateverIsStored)
+{
+    connection.execute(QStringLiteral("CREATE TABLE mixed (D DATE, T TEXT, B BOOLEAN, R REAL, I INTEGER, U)"));
+    const char* stored[] = {"'2024-03-05'", "'2024-03-05 10:20:30'", "'2024-02-30'", "' 2024-03-05'", "'abc'", "''",
+                            "'1'",          "'true'",                "'1,5'",        "12",            "1.5",   "NULL",
+                            "X'00'",        "'2024-3-5'"};
+    for (const char* value : stored)
+        connection.execute(QStringLiteral("INSERT INTO mixed VALUES (%1, %1, %1, %1, %1, %1)").arg(QLatin1String(value)));
+    auto either = [](auto read) -> QString {
+        try {
+            return QVariant(read()).toString();
+        } catch (const db::Error&) {
+            return QStringLiteral("error");
+        }
+    };
+    db::Query& q = open(QStringLiteral("SELECT * FROM mixed"));
+    for (int row = 0; !q.eof(); ++row, q.next()) {
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const db::Field& f = q.field(i);
+            EXPECT_EQ(either([&] { return f.asString(); }), either([&] { return db::toText(f.value()); })) << stored[row] << " " << i;
+            EXPECT_EQ(either([&] { return f.asDate(); }), either([&] { return f.asDateTime().date(); })) << stored[row] << " " << i;
+        }
     }
 }
 

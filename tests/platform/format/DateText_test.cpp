@@ -36,6 +36,33 @@ TEST_F(DateTextTest, FormatsThePatternsOfDocuments)
     EXPECT_EQ(dateToStr(QDate(2026, 12, 31)), QStringLiteral("31.12.2026"));
 }
 
+TEST_F(DateTextTest, NumbersOfEveryWidth)
+{
+    struct Case {
+        const char* pattern;
+        QDateTime when;
+        const char* expected;
+    };
+    const QDateTime late(QDate(2026, 11, 25), QTime(23, 59, 58, 987));
+    const QDateTime early(QDate(7, 1, 2), QTime(0, 5, 0, 4));
+    const Case cases[] = {
+        {"d.m.yy h:n:s z", late, "25.11.26 23:59:58 987"},
+        {"dd.mm.yyyy hh:nn:ss zzz", late, "25.11.2026 23:59:58 987"},
+        {"d.m.yy h:n:s z", early, "2.1.07 0:5:0 4"},
+        {"dd.mm.yyyy hh:nn:ss zzz", early, "02.01.0007 00:05:00 004"},
+        {"yyyyy", late, "2026"},
+        {"ddddd", late, "25.11.2026"},
+        {"dd.mm.yyyy", QDateTime(QDate(-44, 3, 15), QTime(0, 0)), "15.03.-044"},
+        {"yy", QDateTime(QDate(-44, 3, 15), QTime(0, 0)), "-44"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatDateTime(QString::fromLatin1(c.pattern), c.when).toStdString(), c.expected) << c.pattern;
+    // A date alone is at midnight.
+    EXPECT_EQ(formatDate(QStringLiteral("dd.mm.yyyy hh:nn:ss"), QDate(2026, 3, 5)), QStringLiteral("05.03.2026 00:00:00"));
+    EXPECT_EQ(formatDate(QStringLiteral("dd mmmm yyyy"), QDate(2026, 3, 5)), QStringLiteral("05 Марта 2026"));
+    EXPECT_EQ(formatDate(QStringLiteral("dd.mm.yyyy"), QDate()), formatDateTime(QStringLiteral("dd.mm.yyyy"), QDateTime()));
+}
+
 TEST_F(DateTextTest, ReadsDatesInTheShortOrder)
 {
     EXPECT_EQ(strToDate(QStringLiteral("31.12.2026")), QDate(2026, 12, 31));

@@ -6,6 +6,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 using ini::IniFile;
 using testing_support::TempDir;
 
@@ -162,6 +166,52 @@ TEST(IniFile, SeesWritesOfAnotherReaderAndKeepsOtherSections)
     IniFile fresh(name);
     EXPECT_EQ(fresh.readString(QStringLiteral("B"), QStringLiteral("y"), {}), QStringLiteral("2"));
     EXPECT_EQ(fresh.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("3"));
+}
+
+TEST(IniFile, SectionValuesReadAsKeyByKeyAndSeeAnotherWriter)
+{
+    TempDir dir;
+    const QString name = dir.write(QStringLiteral("v.ini"), QByteArrayLiteral(
+        "[Other]\nEdit1=no\n[Tab25]\r\n Edit1 = ПОЛЕ 1 \r\n;Edit2=comment\r\nEDIT2=\"в кавычках\"\r\n"
+        "Edit2=second\r\nEdit3=\r\nstray line\r\n\r\n[tab25]\r\nEdit4=later section\r\n"));
+    IniFile file(name);
+    using Entries = std::vector<std::pair<QString, QString>>;
+    const Entries expected{{QStringLiteral("Edit1"), QStringLiteral("ПОЛЕ 1")},
+                           {QStringLiteral("EDIT2"), QStringLiteral("в кавычках")},
+                           {QStringLiteral("Edit2"), QStringLiteral("second")},
+                           {QStringLiteral("Edit3"), QString()}};
+    EXPECT_EQ(file.readSectionValues(QStringLiteral("TAB25")), expected);
+    for (const QString& key : {QStringLiteral("edit1"), QStringLiteral("Edit2"), QStringLiteral("Edit3"), QStringLiteral("Edit4")}) {
+        const auto entries = file.readSectionValues(QStringLiteral("Tab25"));
+        const auto first = std::find_if(entries.begin(), entries.end(),
+                                        [&](const auto& e) { return e.first.compare(key, Qt::CaseInsensitive) == 0; });
+        EXPECT_EQ(first == entries.end() ? QStringLiteral("-") : first->second,
+                  file.readString(QStringLiteral("Tab25"), key, QStringLiteral("-"))) << key.toStdString();
+    }
+    EXPECT_TRUE(file.readSectionValues(QStringLiteral("missing")).empty());
+
+    IniFile(name).writeString(QStringLiteral("Tab25"), QStringLiteral("Edit1"), QStringLiteral("changed"));
+    EXPECT_EQ(file.readSectionValues(QStringLiteral("Tab25")).front().second, QStringLiteral("changed"));
+}
+
+// Once a file has not changed for a while, its stamp alone tells a change:
+// a rewrite through another object (a new file of the same size) and one in
+// place are both seen.
+TEST(IniFile, ASettledFileIsStillSeenToChange)
+{
+    TempDir dir;
+    const QString name = dir.write(QStringLiteral("t.ini"), QByteArrayLiteral("[A]\nx=1\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    IniFile longLived(name);
+    EXPECT_EQ(longLived.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("1"));
+    EXPECT_EQ(longLived.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("1"));
+    IniFile(name).writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+    EXPECT_EQ(longLived.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("2"));
+    QFile inPlace(name);
+    ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+    inPlace.write("[A]\nx=3\n");
+    inPlace.close();
+    EXPECT_EQ(longLived.readString(QStringLiteral("A"), QStringLiteral("x"), {}), QStringLiteral("3"));
 }
 
 TEST(IniFile, ValueWithLineBreakStaysOneLine)
