@@ -25,6 +25,8 @@ TEST_F(ExcelFillerTest, InvoiceIsFilledAndHandedOverWithTheFinalSettings)
     EXPECT_EQ(sheet.cells[111][6], QStringLiteral("1,250"));
     EXPECT_EQ(sheet.cells[9][2], QStringLiteral("40702810100000000003"));
     EXPECT_EQ(sheet.cells[11][2], QStringLiteral("044525001"));
+    EXPECT_EQ(sheet.cells[12][2], QStringLiteral("30101810100000000004"));
+    EXPECT_EQ(sheet.cells[31][2], u8("_______________ Счетова А.П."));
     // Today's date and the dash sums: text cells, shown without the apostrophe.
     EXPECT_EQ(sheet.cells[4][6], QStringLiteral("12.12.2026"));
     EXPECT_TRUE(sheet.isText[4][6]);
@@ -46,6 +48,28 @@ TEST_F(ExcelFillerTest, InvoiceIsFilledAndHandedOverWithTheFinalSettings)
     EXPECT_EQ(QDir(sheet.saveFolder).canonicalPath(), QDir(reports_).canonicalPath());
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(reports_).canonicalPath());
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
+// A fresh installation: the installed card captions and sample contractor
+// fill the invoice's requisites and signatures.
+TEST_F(ExcelFillerTest, InstalledPartiesFillTheInvoicesRequisites)
+{
+    applyInstalledParties(1, 1);
+    const FilledSheet sheet = fillExcel("Счет на оплату.xls");
+    EXPECT_FALSE(sheet.all().contains(u'#')) << sheet.all().toStdString();
+    const std::tuple<int, int, const char*> cells[] = {
+        {2, 1, "Адрес: 197000, г. Санкт-Петербург, Лесной пр., д. 41, лит. Б, пом. 12-Н, тел. +7 (812) 000-70-70"},
+        {8, 2, "6252760187 / 781001001"},
+        {9, 2, "40702810700000098765"},
+        {10, 2, "ПАО «Банк „Невская линия“»"},
+        {11, 2, "044030555"},
+        {12, 2, "30101810900000000555"},
+        {30, 2, "_______________ Кольцов А.В."},
+        {31, 2, "_______________ Петрова Н.С."},
+        {118, 1, "Подрядчик: Генеральный директор _______________ Кольцов А.В."},
+    };
+    for (const auto& [row, column, text] : cells)
+        EXPECT_EQ(sheet.cells[row][column], u8(text)) << row << "," << column;
 }
 
 TEST_F(ExcelFillerTest, CalculationSheetIsFilled)
@@ -72,7 +96,7 @@ TEST_F(ExcelFillerTest, InvoiceWithoutContractNumberOrCoefficientHidesRows5And11
     EXPECT_EQ(sheet.cells[5][1], u8("Основание: договор № #НОМЕР ДОГОВОРА от #ДАТА ДОГОВОРА"));
     EXPECT_EQ(sheet.f113, 0.0);
     EXPECT_FALSE(sheet.isText[113][6]);
-    EXPECT_TRUE(sheet.all().contains(QStringLiteral("#ПОДР ИНН#")));
+    EXPECT_TRUE(sheet.all().contains(QStringLiteral("#ИНН# / #КПП#")));
     EXPECT_FALSE(sheet.all().contains(QStringLiteral("#ЗАК")));
     EXPECT_FALSE(sheet.all().contains(u8("Ромашка")));
 }

@@ -152,6 +152,14 @@ protected:
         sources_ = project_.sources();
     }
 
+    // The estimate for an installed sample customer and contractor.
+    void applyInstalledParties(int customer, int contractor)
+    {
+        project_.apply({});
+        project_.useInstalledParties(customer, contractor);
+        sources_ = project_.sources();
+    }
+
     SourcesReader reader()
     {
         return [this] {

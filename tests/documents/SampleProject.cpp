@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <stdexcept>
+#include <utility>
 
 namespace testing_support {
 
@@ -22,6 +23,25 @@ void setFields(db::Query& query, std::initializer_list<std::pair<const char*, QV
     for (const auto& [name, value] : values)
         query.fieldByName(QString::fromUtf8(name)).setValue(value);
     query.post();
+}
+
+// Copies every field but the key of one record of the installed customers
+// database into the project's record.
+void copyInstalled(db::Query& to, const QString& table, int recNum)
+{
+    db::Connection installed;
+    installed.setConnectionString(
+        db::Connection::connectionString(QStringLiteral("file:%s?mode=ro"), QStringLiteral(KERBO_PROGRAM_DIR "/DB/agents.mdb")));
+    db::Query from(installed, QStringLiteral("installed"));
+    from.setSql(QStringLiteral("SELECT * FROM %1 WHERE RecNum = %2").arg(table).arg(recNum));
+    from.open();
+    if (from.isEmpty())
+        throw std::runtime_error("no such installed party");
+    to.edit();
+    for (int i = 0; i < from.fieldCount(); ++i)
+        if (from.field(i).name() != QLatin1String("ID"))
+            to.fieldByName(from.field(i).name()).setValue(from.field(i).value());
+    to.post();
 }
 
 } // namespace
@@ -50,7 +70,7 @@ SampleProject::SampleProject()
     sources_.customer = &PA_;
     sources_.contractor = &FA_;
     sources_.today = QDate(2026, 12, 12);
-    sources_.captionsFile = QStringLiteral(KERBO_OFFICE_TEST_DATA "/infostr.ini");
+    sources_.captionsFile = QStringLiteral(KERBO_PROGRAM_DIR "/DB/infostr.ini");
     sources_.figures.EstimateVat = amount("234.5");
     sources_.figures.EstimateWithCoefficient = amount("1172.5");
     sources_.figures.EstimateTotal = amount("1407");
@@ -72,16 +92,38 @@ void SampleProject::apply(const ProjectParts& parts)
                     {"ИНН", "6901000001"}, {"КПП", "690101001"}, {"Банк", "Тверской банк"}, {"БанкРсч", "40702810000000000001"},
                     {"БанкКорСч", "30101810000000000002"}, {"БанкБик", "042809001"}, {"Info0", "Устава"},
                     {"Info1", "1026900000001"}, {"Info2", "romashka@example.ru"}});
-    static const char* const contractor[] = {
-        "Генеральный директор", "Звездин Иван Петрович", "Устава",          "СРО-П-001",          "г. Москва, ул. Тверская, 1",
-        "495-000-00-00",        "7701000002",            "770101002",       "1027700000002",      "40702810100000000003",
-        "Московский банк",      "30101810100000000004",  "044525001",       "zvezda@example.ru",  "Счетова Анна Павловна"};
+    // The lines the samples ask for, under the installed captions' numbers.
+    static const std::pair<int, const char*> contractor[] = {
+        {1, "Общество с ограниченной ответственностью «Звезда»"},
+        {2, "г. Москва, ул. Тверская, 1"},
+        {4, "495-000-00-00"},
+        {5, "zvezda@example.ru"},
+        {6, "7701000002"},
+        {7, "770101002"},
+        {8, "1027700000002"},
+        {9, "Московский банк"},
+        {10, "40702810100000000003"},
+        {11, "30101810100000000004"},
+        {12, "044525001"},
+        {13, "Генеральный директор"},
+        {14, "Звездин Иван Петрович"},
+        {16, "Ассоциация «СРО „Проектировщики“», регистрационный номер П-001"},
+        {21, "Счетова Анна Павловна"},
+        {24, "Устава"},
+    };
     FA_.edit();
     FA_.fieldByName(QStringLiteral("Name")).setAsString(parts.contractor ? QStringLiteral("ООО «Звезда»") : QString());
-    for (int i = 1; i <= 15; ++i)
-        FA_.fieldByName(QStringLiteral("Info%1").arg(i)).setAsString(QString::fromUtf8(contractor[i - 1]));
+    for (const auto& [line, value] : contractor)
+        FA_.fieldByName(QStringLiteral("Info%1").arg(line)).setAsString(QString::fromUtf8(value));
     FA_.post();
     sources_.customerFieldText = parts.customer ? QStringLiteral("ООО «Ромашка»") : QString();
+}
+
+void SampleProject::useInstalledParties(int customer, int contractor)
+{
+    copyInstalled(PA_, QStringLiteral("AGENTS"), customer);
+    copyInstalled(FA_, QStringLiteral("FIRMS"), contractor);
+    sources_.customerFieldText = PA_.fieldByName(QStringLiteral("Полное наименование")).asString();
 }
 
 } // namespace testing_support

@@ -18,13 +18,17 @@ struct ProjectParts {
 
 // A real project database (a copy of the installed empty project) with a
 // realistic estimate: customer, contractor with the requisites the sample
-// templates ask for, contract, coefficients and figures; the card captions
-// of the samples. For the fillers' tests and benchmark.
+// templates ask for, contract, coefficients and figures; the installed card
+// captions file. For the fillers' tests and benchmark.
 class SampleProject {
 public:
     SampleProject();
     // Writes the parts into the project's records; the sources read them.
     void apply(const ProjectParts& parts);
+    // After apply: the project's customer and contractor become copies of the
+    // installed sample customer and contractor of these numbers (RecNum), as
+    // when the user picks them in the reference books.
+    void useInstalledParties(int customer, int contractor);
     const documents::KeySources& sources() const { return sources_; }
 
 private:

@@ -34,6 +34,20 @@ TEST(ExcelApplication, ReplacesAnyCaseAndAnyPartOfACellInTheActiveSheet)
     EXPECT_EQ(replace(excel, QStringLiteral("#НЕТ ТАКОГО"), QStringLiteral("x")), 0);
 }
 
+// Card caption keys may hold blanks, a dot, a hyphen and Latin letters; the
+// closing "#" keeps a caption from finding a longer one it begins with.
+TEST(ExcelApplication, CaptionKeysFindOnlyThemselves)
+{
+    ExcelApplication excel;
+    Workbook& book = excel.workbooks().add(kTemplate);
+    Worksheet sheet = book.worksheets(1);
+    EXPECT_EQ(replace(excel, QStringLiteral("#Корр. счёт#"), QStringLiteral("30101810100000000004")), 1);
+    EXPECT_EQ(replace(excel, QStringLiteral("#E-mail#"), QStringLiteral("zvezda@example.ru")), 1);
+    EXPECT_EQ(sheet.cellText(4, 1), QStringLiteral("К/с 30101810100000000004, почта zvezda@example.ru, #E-mail заказчика#"));
+    EXPECT_EQ(replace(excel, QStringLiteral("#E-mail заказчика#"), QStringLiteral("romashka@example.ru")), 1);
+    EXPECT_EQ(sheet.cellText(4, 1), QStringLiteral("К/с 30101810100000000004, почта zvezda@example.ru, romashka@example.ru"));
+}
+
 TEST(ExcelApplication, LeadingApostropheIsExcelsTextMarker)
 {
     ExcelApplication excel;

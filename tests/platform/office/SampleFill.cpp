@@ -1,21 +1,15 @@
 #include "platform/office/SampleFill.h"
 
-#include <QStringList>
+#include "platform/ini/IniFile.h"
 
 namespace {
 
-const QStringList kContractorCaptions = {
-    QStringLiteral("ПОДР ДОЛЖНОСТЬ"), QStringLiteral("ПОДР ФИО"),   QStringLiteral("ПОДР ОСНОВА"),
-    QStringLiteral("ПОДР ДОПУСК"),    QStringLiteral("ПОДР ЮР"),    QStringLiteral("ПОДР ТЕЛ"),
-    QStringLiteral("ПОДР ИНН"),       QStringLiteral("ПОДР КПП"),   QStringLiteral("ПОДР ОГРН"),
-    QStringLiteral("ПОДР РСЧ"),       QStringLiteral("ПОДР БАНК"),  QStringLiteral("ПОДР КОРСЧ"),
-    QStringLiteral("ПОДР БИК"),       QStringLiteral("ПОДР ПОЧТА"), QStringLiteral("ПОДР БУХГАЛТЕР"),
-};
-const QStringList kCustomerCaptions = {QStringLiteral("ЗАК ОГРН"), QStringLiteral("ЗАК ПОЧТА")};
-
-QString caption(const QStringList& captions, int i)
+// The captions of the installed card captions file, the keys the samples are
+// written with; a missing one is the fillers' "UNKNOWNKEY".
+QString caption(const char* section, int i)
 {
-    return i <= captions.size() ? captions.at(i - 1) : QStringLiteral("UNKNOWNKEY");
+    static const ini::IniFile captions(QStringLiteral(KERBO_PROGRAM_DIR "/DB/infostr.ini"));
+    return captions.readString(QString::fromLatin1(section), QStringLiteral("Edit%1").arg(i), QStringLiteral("UNKNOWNKEY"));
 }
 
 template <class Value>
@@ -23,8 +17,8 @@ void contractor(std::vector<std::pair<QString, Value>>& out)
 {
     out.emplace_back(QStringLiteral("#ПОДРЯДЧИК"), QStringLiteral("ООО «Пожпроект»"));
     for (int i = 1; i <= 40; ++i) {
-        out.emplace_back(QLatin1Char('#') + caption(kContractorCaptions, i) + QLatin1Char('#'), QStringLiteral("значение %1").arg(i));
-        out.emplace_back(QStringLiteral("#?") + caption(kContractorCaptions, i) + QLatin1Char('#'), QStringLiteral("Сидоров С.С."));
+        out.emplace_back(QLatin1Char('#') + caption("Tab25", i) + QLatin1Char('#'), QStringLiteral("значение %1").arg(i));
+        out.emplace_back(QStringLiteral("#?") + caption("Tab25", i) + QLatin1Char('#'), QStringLiteral("Сидоров С.С."));
     }
 }
 
@@ -46,7 +40,7 @@ void customer(std::vector<std::pair<QString, Value>>& out, bool labelMark)
     for (const auto& key : keys)
         out.emplace_back(QString::fromUtf8(key[0]), QString::fromUtf8(key[1]));
     for (int i = 1; i <= 9; ++i)
-        out.emplace_back(QLatin1Char('#') + caption(kCustomerCaptions, i) + QLatin1Char('#'), QStringLiteral("доп. %1").arg(i));
+        out.emplace_back(QLatin1Char('#') + caption("TabMore", i) + QLatin1Char('#'), QStringLiteral("доп. %1").arg(i));
 }
 
 template <class Value>

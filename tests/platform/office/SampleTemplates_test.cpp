@@ -33,13 +33,18 @@ TEST(SampleTemplates, WordTemplatesOpenWithTheirKeys)
 {
     const WordSample samples[] = {
         {"Договор на проектирование.doc",
-         {"ДОГОВОР № #НОМЕР ДОГОВОРА", "#ф1ДАТА ДОГОВОРА", "в лице #ЗАК ДОЛЖНОСТЬ #ЗАК ФИО", "#ЗАК ОСНОВА", "#ПОДРЯДЧИК",
-          "#ПОДР ДОЛЖНОСТЬ# #ПОДР ФИО#", "$ВИД РАБОТ", "«#ОБЪЕКТ»", "#АДРЕС ОБЪЕКТА", "#ф2ВСЕГО ПО СМЕТЕ", "#ДОГ.КОЭФФ", "#ИТОГ.ОС",
-          "!Заказчик:", "#?ЗАК ФИО", "#?ПОДР ФИО#", "#ЗАК ОГРН#", "#ЗАК БИК"}},
+         {"ДОГОВОР № #НОМЕР ДОГОВОРА", "#ф1ДАТА ДОГОВОРА", "действует #ЗАК ДОЛЖНОСТЬ #ЗАК ФИО", "#ЗАК ОСНОВА", "\n#ПОДРЯДЧИК\n",
+          "и #Полное наименование#, именуемое", "(смету составил #СМЕТУ СОСТАВИЛ).",
+          "#Должность руководителя# #Руководитель# на основании #Действует на основании#", "$ВИД РАБОТ", "«#ОБЪЕКТ»",
+          "#АДРЕС ОБЪЕКТА", "#ф2ВСЕГО ПО СМЕТЕ", "#ДОГ.КОЭФФ", "#ИТОГ.ОС", "!Заказчик:", "#?ЗАК ФИО", "#?Руководитель#",
+          "ОГРН #ОГРН заказчика#", "Эл. почта: #E-mail заказчика#", "К/с #Корр. счёт#, БИК #БИК#", "Эл. почта: #E-mail#",
+          "#ЗАК БИК"}},
         {"Акт сдачи-приемки.rtf",
          {"АКТ № #НОМЕР СМЕТЫ", "#ф1ТЕКУЩАЯ ДАТА", "#ф1ВСЕГО ПО СМЕТЕ", "#ф2СУММА НДС", "#ф1ИТОГ.ПС", "#ф2ДАТА СМЕТЫ",
           "!Заказчик:"}},
-        {"Сопроводительное письмо.htm", {"Исх. № #НОМЕР СМЕТЫ от #ТЕКУЩАЯ ДАТА", "#ИНФЛ.КОЭФФ", "#ИНФЛ.ОСНОВАНИЕ", "Исп. #СМЕТУ СОСТАВИЛ"}},
+        {"Сопроводительное письмо.htm",
+         {"Исх. № #НОМЕР СМЕТЫ от #ТЕКУЩАЯ ДАТА", "#ИНФЛ.КОЭФФ", "#ИНФЛ.ОСНОВАНИЕ", "Исп. #СМЕТУ СОСТАВИЛ",
+          "тел. #Телефон#, эл. почта #E-mail#"}},
         {"Служебная записка.txt", {"СЛУЖЕБНАЯ ЗАПИСКА", "#ф2ТЕКУЩАЯ ДАТА", "#ВСЕГО БЕЗ НДС", "#НДС%", "#ГОД г."}},
     };
     WordApplication word;
@@ -75,7 +80,7 @@ TEST(SampleTemplates, InvoiceHasTheContractAndCoefficientRows)
         EXPECT_EQ(sheet.cellText(113, 2), QStringLiteral("Договорный повышающий коэффициент"));
         EXPECT_EQ(sheet.cellText(113, 6), QStringLiteral("#ДОГ.КОЭФФ"));
         EXPECT_EQ(sheet.cellText(25, 6), QStringLiteral("#ВСЕГО ПО СМЕТЕ"));
-        EXPECT_EQ(sheet.cellText(8, 2), QStringLiteral("#ПОДР ИНН# / #ПОДР КПП#"));
+        EXPECT_EQ(sheet.cellText(8, 2), QStringLiteral("#ИНН# / #КПП#"));
         // Dates stand in cells of their own, where Excel's text marker vanishes.
         EXPECT_EQ(sheet.cellText(4, 6), QStringLiteral("#ТЕКУЩАЯ ДАТА"));
         EXPECT_EQ(excel.cells().replace(QStringLiteral("#ТЕКУЩАЯ ДАТА"), QStringLiteral("'12.12.2026"), XlPart, XlByRows, false), 2);
@@ -102,20 +107,37 @@ TEST(SampleTemplates, CalculationSheetIsATemplate)
 
 // A full fill in the fillers' order meets every key of the samples: each key
 // shape (#…, $…, !…:, #…#, #?…#, with dots, a percent sign, inside quotes or
-// before punctuation) is found as a whole word in the word processor.
+// before punctuation; captions with blanks, a dot, a hyphen or Latin letters)
+// is found as a whole word in the word processor and in any part of a cell in
+// the spreadsheet, and each caption key takes its own line, not that of a
+// caption it begins with. The sample fill gives contractor line i the value
+// "значение i" and customer line i "доп. i".
 TEST(SampleTemplates, AFullFillLeavesNoKey)
 {
     const auto word = wordFill();
     WordApplication application;
-    for (const char* name : {"Договор на проектирование.doc", "Акт сдачи-приемки.rtf", "Сопроводительное письмо.htm",
-                             "Служебная записка.txt"}) {
-        application.documents().add(kFolder + QString::fromUtf8(name));
+    const WordSample words[] = {
+        {"Договор на проектирование.doc",
+         {"и значение 1, именуемое", "действует значение 13 значение 14 на основании значение 24, с другой",
+          "проектирования: значение 16.", "Подрядчик:\nООО «Пожпроект»\n",
+          "Юридический адрес: значение 2\n", "Тел. значение 4\n", "ИНН значение 6, КПП значение 7\nОГРН значение 8\n",
+          "Р/с значение 10 в значение 9\n", "К/с значение 11, БИК значение 12\n", "Эл. почта: значение 5\n",
+          "ОГРН доп. 1\n", "Эл. почта: доп. 2\n", "значение 13\n_______________ Сидоров С.С."}},
+        {"Акт сдачи-приемки.rtf", {"представитель Подрядчика (ООО «Пожпроект») — значение 13 значение 14, с другой"}},
+        {"Сопроводительное письмо.htm", {"значение 2\nтел. значение 4, эл. почта значение 5"}},
+        {"Служебная записка.txt", {}},
+    };
+    for (const WordSample& sample : words) {
+        application.documents().add(kFolder + QString::fromUtf8(sample.file));
         for (const auto& [key, value] : word)
             application.selection().find().execute(
                 {.findText = key, .replaceWith = value, .matchWholeWord = true, .replace = WdReplaceAll});
         const QString text = application.activeDocumentText();
         for (const QChar mark : {QLatin1Char('#'), QLatin1Char('$'), QLatin1Char('!')})
-            EXPECT_FALSE(text.contains(mark)) << name << ": " << text.toStdString();
+            EXPECT_FALSE(text.contains(mark)) << sample.file << ": " << text.toStdString();
+        for (const char* part : sample.keys)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part)))
+                << sample.file << ": " << part << "\n" << text.toStdString();
         application.closeActiveDocument();
     }
 
@@ -129,6 +151,13 @@ TEST(SampleTemplates, AFullFillLeavesNoKey)
         for (int row = 1; row <= 120; ++row)
             for (int column = 1; column <= 6; ++column)
                 EXPECT_FALSE(sheet.cellText(row, column).contains(QLatin1Char('#'))) << name << " " << row << "," << column;
+        if (QString::fromUtf8(name).startsWith(QStringLiteral("Счет"))) {
+            EXPECT_EQ(sheet.cellText(2, 1), QStringLiteral("Адрес: значение 2, тел. значение 4"));
+            EXPECT_EQ(sheet.cellText(8, 2), QStringLiteral("значение 6 / значение 7"));
+            EXPECT_EQ(sheet.cellText(12, 2), QStringLiteral("значение 11"));
+            EXPECT_EQ(sheet.cellText(31, 2), QStringLiteral("_______________ Сидоров С.С."));
+            EXPECT_EQ(sheet.cellText(118, 1), QStringLiteral("Подрядчик: значение 13 _______________ Сидоров С.С."));
+        }
         book.close();
     }
 }

@@ -34,6 +34,7 @@ TEST(WordApplication, ReplacesWholeWordsInAnyCase)
         int count;
     };
     // #ЗАКАЗЧИКА and X#ЗАКАЗЧИК are other words; #заказчик is the key in another case.
+    // A caption key ends in "#", so it does not find a longer caption it begins with.
     const Case cases[] = {
         {"#ЗАКАЗЧИК", "ООО «Ромашка»", 2},
         {"#?ЗАК ФИО", "Иванов И.И.", 1},
@@ -41,7 +42,11 @@ TEST(WordApplication, ReplacesWholeWordsInAnyCase)
         {"!Заказчик:", "Заказчик:", 1},
         {"#НОМЕР ДОГОВОРА", "17/24", 1},
         {"#СУММА НДС", "234,5", 1},
-        {"#ПОДР ИНН#", "7701234567", 1},
+        {"#ИНН#", "7701234567", 1},
+        {"#Корр. счёт#", "30101810100000000004", 1},
+        {"#E-mail#", "zvezda@example.ru", 1},
+        {"#ОГРН#", "1027700000002", 1},
+        {"#ОГРН заказчика#", "1026900000001", 1},
         {"##СТРОКА1#", "первая", 1},
         {"#?#СТРОКА1#", "Петров П.П.", 1},
         {"#НЕТ ТАКОГО", "x", 0},
@@ -56,7 +61,10 @@ TEST(WordApplication, ReplacesWholeWordsInAnyCase)
     EXPECT_TRUE(text.contains(QStringLiteral("Не ключи: #ЗАКАЗЧИКА и X#ЗАКАЗЧИК."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Строчными: ООО «Ромашка»"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("234,5"))) << "table cells are searched too";
-    EXPECT_TRUE(text.contains(QStringLiteral("ИНН 7701234567, КПП #ПОДР КПП#; строки первая и ##СТРОКА10#, ФИО Петров П.П.")))
+    EXPECT_TRUE(text.contains(QStringLiteral("ИНН 7701234567, КПП #КПП#; строки первая и ##СТРОКА10#, ФИО Петров П.П.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("К/с 30101810100000000004, почта zvezda@example.ru, #E-mail заказчика#; ОГРН 1027700000002 и 1026900000001.")))
         << text.toStdString();
     word.closeActiveDocument();
     EXPECT_EQ(word.documents().count(), 0);
