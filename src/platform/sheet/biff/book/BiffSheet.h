@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sheet/biff/book/BiffCell.h"
+#include "platform/sheet/biff/book/CellTable.h"
 #include "platform/sheet/biff/record/ArrayRecord.h"
 #include "platform/sheet/biff/record/RowRecord.h"
 #include "platform/sheet/biff/stream/StreamRecord.h"
@@ -28,7 +29,7 @@ public:
     QList<StreamRecord> after;   // the records after the rows ... EOF
 
     std::map<int, RowRecord> rows;    // ROW records by row
-    std::map<CellKey, BiffCell> cells;
+    CellTable cells;
     QList<ArrayRecord> arrays;        // array formulas, written after their first cell
     QList<StreamRecord> tables;       // TABLE records, written after their first cell, whose CellKey `offset` holds
 

@@ -37,7 +37,7 @@ public:
                     if (CellKey(t.offset) == cellKey(at.row, at.col)) tables.append(t);
             }
             // Cells come row by row, column by column: in key order.
-            to.cells.emplace_hint(to.cells.end(), cellKey(at.row, at.col), std::move(c));
+            to.cells.put(cellKey(at.row, at.col), std::move(c));
         });
         to.arrays = arrays;
         to.tables = tables;
