@@ -198,6 +198,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> r
         return sheet;
     }
     CellTableReader table(sheet, strings, diagnostics);
+    sheet.cells.reserve(size_t(records.size()));  // about one cell a record
     enum { Before, Table, After } phase = Before;
     int depth = 0;  // inside an embedded chart's BOF ... EOF
     for (StreamRecord& r : records) {

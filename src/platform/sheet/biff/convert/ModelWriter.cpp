@@ -23,6 +23,7 @@ public:
     void write(const Sheet& from, const BiffSheet* source, BiffSheet& to, const std::unordered_map<uint32_t, std::uint64_t>* read) {
         read_ = read;
         to.cells.clear();
+        if (source) to.cells.reserve(source->cells.size() + 16);
         QList<ArrayRecord> arrays;
         QList<StreamRecord> tables;
         from.forEachCell([&](CellAddress at, const Cell& cell) {
