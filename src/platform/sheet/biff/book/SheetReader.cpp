@@ -26,7 +26,7 @@ public:
         switch (r.sid) {
         case RowRecord::kSid: {
             const RowRecord row = RowRecord::read(r);
-            sheet_.rows[row.row] = row;
+            sheet_.rows.put(row.row, row);
             return;
         }
         case DbCellRecord::kSid: return;  // rewritten

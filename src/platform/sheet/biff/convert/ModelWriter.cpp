@@ -119,7 +119,7 @@ void writeRows(const Sheet& from, BiffSheet& to) {
         RowRecord r;
         r.row = uint16_t(row);
         applyRowInfo(info, r);
-        to.rows.emplace(row, r);
+        to.rows.put(row, r);
     }
 }
 
