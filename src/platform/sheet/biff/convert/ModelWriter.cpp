@@ -26,8 +26,17 @@ public:
         if (source) to.cells.reserve(source->cells.size() + 16);
         QList<ArrayRecord> arrays;
         QList<StreamRecord> tables;
+        // The source's cells are walked along with the sheet's, both in key order.
+        SortedTable<CellKey, BiffCell>::const_iterator next;
+        if (source) next = source->cells.begin();
         from.forEachCell([&](CellAddress at, const Cell& cell) {
-            const BiffCell* old = source ? source->cell(at.row, at.col) : nullptr;
+            const BiffCell* old = nullptr;
+            if (source) {
+                const CellKey key = cellKey(at.row, at.col);
+                if (next != source->cells.begin() && std::prev(next)->first >= key) next = source->cells.lower_bound(key);
+                while (next != source->cells.end() && next->first < key) ++next;
+                if (next != source->cells.end() && next->first == key) old = &(next++)->second;
+            }
             BiffCell c = cellOf(cell, old, at);
             c.xf = cell.xf();
             if (old && c.type == BiffCell::Type::Formula && c.formula == old->formula) {
