@@ -47,20 +47,25 @@ void Rc4::keyStream(unsigned char* out, qsizetype n) {
     j_ = j;
 }
 
-void Rc4::keyStreams(Rc4& a, unsigned char* outA, Rc4& b, unsigned char* outB, qsizetype n) {
-    uint32_t* sa = a.s_.data();
-    uint32_t* sb = b.s_.data();
-    uint32_t ia = a.i_, ja = a.j_, ib = b.i_, jb = b.j_;
-    for (qsizetype k = 0; k < n; ++k) {
-        ia = (ia + 1) & 0xFF;
-        ib = (ib + 1) & 0xFF;
-        outA[k] = step(sa, ia, ja);
-        outB[k] = step(sb, ib, jb);
+void Rc4::keyStreams(Rc4* const* generators, unsigned char* const* outs, qsizetype n) {
+    uint32_t* s[kLanes];
+    uint32_t i[kLanes], j[kLanes];
+    unsigned char* out[kLanes];
+    for (int l = 0; l < kLanes; ++l) {
+        s[l] = generators[l]->s_.data();
+        i[l] = generators[l]->i_;
+        j[l] = generators[l]->j_;
+        out[l] = outs[l];
     }
-    a.i_ = ia;
-    a.j_ = ja;
-    b.i_ = ib;
-    b.j_ = jb;
+    for (qsizetype k = 0; k < n; ++k)
+        for (int l = 0; l < kLanes; ++l) {
+            i[l] = (i[l] + 1) & 0xFF;
+            out[l][k] = step(s[l], i[l], j[l]);
+        }
+    for (int l = 0; l < kLanes; ++l) {
+        generators[l]->i_ = i[l];
+        generators[l]->j_ = j[l];
+    }
 }
 
 void Rc4::apply(char* bytes, qsizetype n) {

@@ -23,9 +23,10 @@ public:
     }
     // Writes the next n bytes of the key stream to `out`.
     void keyStream(unsigned char* out, qsizetype n);
-    // The same for two generators at once: their steps interleave, so one's
-    // chain of dependent loads runs while the other's waits.
-    static void keyStreams(Rc4& a, unsigned char* outA, Rc4& b, unsigned char* outB, qsizetype n);
+    // The same for kLanes generators at once: their steps interleave, so one's
+    // chain of dependent loads runs while another's waits.
+    static constexpr int kLanes = 2;  // four measured no faster
+    static void keyStreams(Rc4* const* generators, unsigned char* const* outs, qsizetype n);
     // XORs the key stream into `bytes` (encrypts and decrypts alike).
     void apply(char* bytes, qsizetype n);
     QByteArray apply(QByteArray bytes) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace sheet::biff {
 namespace {
@@ -25,25 +26,31 @@ bool neverEncrypted(uint16_t sid) {
 }
 
 // The key stream of a whole stream of `size` bytes, by stream offset. Blocks
-// are generated two at a time: RC4 is a chain of dependent loads, and two
-// independent chains run in about the time of one.
+// are generated a few at a time: RC4 is a chain of dependent loads, and
+// independent chains overlap.
 std::unique_ptr<unsigned char[]> keyStreamFor(const EncryptionKey& key, qsizetype size) {
     constexpr qsizetype kBlock = EncryptionKey::kBlockSize;
     auto keys = std::make_unique_for_overwrite<unsigned char[]>(size_t(size));
     unsigned char* out = keys.get();
     const auto blocks = uint32_t((size + kBlock - 1) / kBlock);
+    constexpr int kLanes = Rc4::kLanes;
     uint32_t block = 0;
-    for (; block + 1 < blocks; block += 2) {
-        Rc4 a(key.blockKey(block));
-        Rc4 b(key.blockKey(block + 1));
-        const qsizetype at = qsizetype(block) * kBlock;
-        const qsizetype second = std::min(kBlock, size - at - kBlock);
-        Rc4::keyStreams(a, out + at, b, out + at + kBlock, second);
-        a.keyStream(out + at + second, kBlock - second);
+    for (; block + kLanes <= blocks; block += kLanes) {
+        std::optional<Rc4> lanes[kLanes];
+        Rc4* generators[kLanes];
+        unsigned char* outs[kLanes];
+        for (int l = 0; l < kLanes; ++l) {
+            generators[l] = &lanes[l].emplace(key.blockKey(block + uint32_t(l)));
+            outs[l] = out + qsizetype(block + uint32_t(l)) * kBlock;
+        }
+        // The last block may be short: all lanes as far as it goes, the others on alone.
+        const qsizetype last = std::min(kBlock, size - qsizetype(block + kLanes - 1) * kBlock);
+        Rc4::keyStreams(generators, outs, last);
+        for (int l = 0; l + 1 < kLanes; ++l) generators[l]->keyStream(outs[l] + last, kBlock - last);
     }
-    if (block < blocks) {
+    for (; block < blocks; ++block) {
         const qsizetype at = qsizetype(block) * kBlock;
-        Rc4(key.blockKey(block)).keyStream(out + at, size - at);
+        Rc4(key.blockKey(block)).keyStream(out + at, std::min(kBlock, size - at));
     }
     return keys;
 }
