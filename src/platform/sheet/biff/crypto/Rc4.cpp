@@ -58,6 +58,7 @@ void Rc4::keyStreams(Rc4* const* generators, unsigned char* const* outs, qsizety
         out[l] = outs[l];
     }
     for (qsizetype k = 0; k < n; ++k)
+#pragma GCC unroll 8  // the lanes' state in registers
         for (int l = 0; l < kLanes; ++l) {
             i[l] = (i[l] + 1) & 0xFF;
             out[l][k] = step(s[l], i[l], j[l]);
