@@ -2,6 +2,8 @@
 // rows, a few hundred formulas, texts, number formats and hidden rows.
 
 #include "platform/sheet/biff/XlsFile.h"
+#include "platform/sheet/biff/crypto/Rc4StandardKey.h"
+#include "platform/sheet/biff/crypto/StreamCipher.h"
 #include "platform/sheet/formula/Parser.h"
 
 #include <QFile>
@@ -115,6 +117,17 @@ void BM_SaveTemplate(benchmark::State& state) { saveTemplate(state, templateByte
 void BM_LoadTemplatePlain(benchmark::State& state) { loadTemplate(state, plainTemplateBytes(), {}); }
 void BM_SaveTemplatePlain(benchmark::State& state) { saveTemplate(state, plainTemplateBytes(), {}); }
 
+// The cipher alone over a stream the template's size: records of 100 bytes.
+void BM_StreamCipher(benchmark::State& state) {
+    QByteArray stream;
+    for (int i = 0; i < 960; ++i) stream += QByteArray("\x03\x02\x64\x00", 4) + QByteArray(100, char(i));
+    const auto key = Rc4StandardKey::generate(QStringLiteral("908172"));
+    for (auto _ : state) {
+        applyStreamCipher(stream, *key);
+        benchmark::DoNotOptimize(stream.data());
+    }
+}
+
 void BM_Load(benchmark::State& state) { load(state, {}); }
 void BM_LoadWithPassword(benchmark::State& state) { load(state, QStringLiteral("908172")); }
 void BM_Save(benchmark::State& state) { save(state, {}); }
@@ -126,6 +139,7 @@ BENCHMARK(BM_LoadTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadTemplatePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveTemplatePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamCipher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWithPassword)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);

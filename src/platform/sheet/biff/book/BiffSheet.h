@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sheet/biff/book/BiffCell.h"
+#include "platform/sheet/biff/book/SortedTable.h"
 #include "platform/sheet/biff/record/ArrayRecord.h"
 #include "platform/sheet/biff/record/RowRecord.h"
 #include "platform/sheet/biff/stream/StreamRecord.h"
@@ -8,7 +9,6 @@
 #include <QList>
 #include <QString>
 
-#include <map>
 #include <optional>
 
 namespace sheet::biff {
@@ -27,8 +27,8 @@ public:
     QList<StreamRecord> before;  // BOF ... the records before the rows (INDEX and DIMENSIONS are rewritten)
     QList<StreamRecord> after;   // the records after the rows ... EOF
 
-    std::map<int, RowRecord> rows;    // ROW records by row
-    std::map<CellKey, BiffCell> cells;
+    SortedTable<int, RowRecord> rows;    // ROW records by row
+    SortedTable<CellKey, BiffCell> cells;
     QList<ArrayRecord> arrays;        // array formulas, written after their first cell
     QList<StreamRecord> tables;       // TABLE records, written after their first cell, whose CellKey `offset` holds
 

@@ -26,7 +26,7 @@ public:
         switch (r.sid) {
         case RowRecord::kSid: {
             const RowRecord row = RowRecord::read(r);
-            sheet_.rows[row.row] = row;
+            sheet_.rows.put(row.row, row);
             return;
         }
         case DbCellRecord::kSid: return;  // rewritten
@@ -90,13 +90,14 @@ public:
             c.result = f.result;
             c.formulaFlags = f.flags;
             put(f.cell.row, f.cell.col, f.cell.xf, std::move(c));
-            pendingString_ = f.result.kind == FormulaResult::Text ? sheet_.cell(f.cell.row, f.cell.col) : nullptr;
+            pendingString_ = f.result.kind == FormulaResult::Text;
             lastFormula_ = cellKey(f.cell.row, f.cell.col);
             return;
         }
         case StringRecord::kSid:
-            if (pendingString_) pendingString_->resultText = StringRecord::read(r).text;
-            pendingString_ = nullptr;
+            if (pendingString_)
+                if (BiffCell* c = sheet_.cell(keyRow(lastFormula_), keyCol(lastFormula_))) c->resultText = StringRecord::read(r).text;
+            pendingString_ = false;
             return;
         case SharedFormulaRecord::kSid: shared_.append(SharedFormulaRecord::read(r)); return;
         case ArrayRecord::kSid: sheet_.arrays.append(ArrayRecord::read(r)); return;
@@ -136,13 +137,7 @@ private:
         if (col > kMaxCol) throw BiffError::damaged(QStringLiteral("a cell lies beyond the last column"));
         c.xf = xf;
         const CellKey key = cellKey(row, col);
-        auto& cells = sheet_.cells;
-        // Cells come in key order but for stray ones: append at the end then.
-        const auto at = cells.empty() || cells.rbegin()->first < key ? cells.end() : cells.lower_bound(key);
-        if (at != cells.end() && at->first == key)
-            at->second = std::move(c);
-        else
-            cells.emplace_hint(at, key, std::move(c));
+        sheet_.cells.put(key, std::move(c));
     }
 
     // The shared formula a cell's single PtgExp token points at.
@@ -167,7 +162,7 @@ private:
     const SharedStringTable& strings_;
     Diagnostics& diagnostics_;
     QList<SharedFormulaRecord> shared_;
-    BiffCell* pendingString_ = nullptr;
+    bool pendingString_ = false;  // the last formula's text result follows in a STRING record
     CellKey lastFormula_ = 0;
 };
 
@@ -203,6 +198,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> r
         return sheet;
     }
     CellTableReader table(sheet, strings, diagnostics);
+    sheet.cells.reserve(size_t(records.size()));  // about one cell a record
     enum { Before, Table, After } phase = Before;
     int depth = 0;  // inside an embedded chart's BOF ... EOF
     for (StreamRecord& r : records) {

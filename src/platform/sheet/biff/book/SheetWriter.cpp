@@ -96,14 +96,22 @@ void SheetWriter::writeDimensions(RecordWriter& out) const {
 }
 
 void SheetWriter::writeCellTable(RecordWriter& out) {
+    // Rows, cells and blocks all go in ascending order: one cursor through each.
+    auto cell = sheet_.cells.begin();
+    auto rowRecord = sheet_.rows.begin();
+    std::vector<std::pair<decltype(cell), decltype(cell)>> cellsOf;  // a block's rows' cells
     for (const Block& block : blocks_) {
         const qsizetype firstRowPos = out.pos();
+        cellsOf.clear();
         for (int row : block.rows) {
-            auto it = sheet_.rows.find(row);
-            RowRecord rec = it != sheet_.rows.end() ? it->second : RowRecord{};
+            while (rowRecord != sheet_.rows.end() && rowRecord->first < row) ++rowRecord;
+            RowRecord rec = rowRecord != sheet_.rows.end() && rowRecord->first == row ? rowRecord->second : RowRecord{};
             rec.row = uint16_t(row);
-            auto first = sheet_.cells.lower_bound(cellKey(row, 0));
-            auto end = sheet_.cells.lower_bound(cellKey(row + 1, 0));
+            while (cell != sheet_.cells.end() && keyRow(cell->first) < row) ++cell;
+            const auto first = cell;
+            while (cell != sheet_.cells.end() && keyRow(cell->first) == row) ++cell;
+            const auto end = cell;
+            cellsOf.emplace_back(first, end);
             if (first != end) {
                 rec.firstCol = uint16_t(keyCol(first->first));
                 rec.endCol = uint16_t(keyCol(std::prev(end)->first) + 1);
@@ -114,9 +122,7 @@ void SheetWriter::writeCellTable(RecordWriter& out) {
         }
         DbCellRecord db;
         qsizetype reference = firstRowPos + kRowRecordSize;
-        for (int row : block.rows) {
-            auto first = sheet_.cells.lower_bound(cellKey(row, 0));
-            auto end = sheet_.cells.lower_bound(cellKey(row + 1, 0));
+        for (const auto& [first, end] : cellsOf) {
             if (first == end) {
                 db.cellOffsets.append(0);
                 continue;

@@ -23,10 +23,20 @@ public:
     void write(const Sheet& from, const BiffSheet* source, BiffSheet& to, const std::unordered_map<uint32_t, std::uint64_t>* read) {
         read_ = read;
         to.cells.clear();
+        if (source) to.cells.reserve(source->cells.size() + 16);
         QList<ArrayRecord> arrays;
         QList<StreamRecord> tables;
+        // The source's cells are walked along with the sheet's, both in key order.
+        SortedTable<CellKey, BiffCell>::const_iterator next;
+        if (source) next = source->cells.begin();
         from.forEachCell([&](CellAddress at, const Cell& cell) {
-            const BiffCell* old = source ? source->cell(at.row, at.col) : nullptr;
+            const BiffCell* old = nullptr;
+            if (source) {
+                const CellKey key = cellKey(at.row, at.col);
+                if (next != source->cells.begin() && std::prev(next)->first >= key) next = source->cells.lower_bound(key);
+                while (next != source->cells.end() && next->first < key) ++next;
+                if (next != source->cells.end() && next->first == key) old = &(next++)->second;
+            }
             BiffCell c = cellOf(cell, old, at);
             c.xf = cell.xf();
             if (old && c.type == BiffCell::Type::Formula && c.formula == old->formula) {
@@ -37,7 +47,7 @@ public:
                     if (CellKey(t.offset) == cellKey(at.row, at.col)) tables.append(t);
             }
             // Cells come row by row, column by column: in key order.
-            to.cells.emplace_hint(to.cells.end(), cellKey(at.row, at.col), std::move(c));
+            to.cells.put(cellKey(at.row, at.col), std::move(c));
         });
         to.arrays = arrays;
         to.tables = tables;
@@ -118,7 +128,7 @@ void writeRows(const Sheet& from, BiffSheet& to) {
         RowRecord r;
         r.row = uint16_t(row);
         applyRowInfo(info, r);
-        to.rows.emplace(row, r);
+        to.rows.put(row, r);
     }
 }
 

@@ -159,7 +159,7 @@ private:
         const FunctionInfo* f = FunctionCatalogue::byIndex(uint16_t(index));
         if (!f) throw unsupported(QStringLiteral("a formula calls unknown function %1").arg(index));
         const int argc = p.kind() == PtgKind::FuncVar ? (p.value2 & 0x7F) : f->minArgs;
-        stack_.push_back(Node::makeFunction(QString::fromLatin1(f->name), popArgs(argc)));
+        stack_.push_back(Node::makeFunction(FunctionCatalogue::nameOf(*f), popArgs(argc)));
     }
 
     void step(const Ptg& p) {

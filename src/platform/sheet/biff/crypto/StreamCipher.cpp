@@ -3,6 +3,8 @@
 #include "platform/sheet/biff/crypto/Rc4.h"
 #include "platform/sheet/biff/stream/StreamRecord.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace sheet::biff {
@@ -23,42 +25,40 @@ bool neverEncrypted(uint16_t sid) {
     }
 }
 
-// The key stream positioned by stream offset.
-class KeyStream {
-public:
-    explicit KeyStream(const EncryptionKey& key) : key_(key) {}
-
-    // XORs the key stream at stream offsets offset.. into `bytes`, a block's
-    // run at a time; the stream restarts with a new key at each block.
-    void apply(char* bytes, qsizetype offset, qsizetype n) {
-        while (n > 0) {
-            const auto block = uint32_t(offset / EncryptionKey::kBlockSize);
-            if (!rc4_ || block != block_ || offset < pos_) {
-                rc4_.emplace(key_.blockKey(block));
-                block_ = block;
-                pos_ = qsizetype(block) * EncryptionKey::kBlockSize;
-            }
-            rc4_->skip(offset - pos_);
-            const qsizetype run = std::min(n, qsizetype(block + 1) * EncryptionKey::kBlockSize - offset);
-            rc4_->apply(bytes, run);
-            pos_ = offset + run;
-            offset += run;
-            bytes += run;
-            n -= run;
+// The key stream of a whole stream of `size` bytes, by stream offset. Blocks
+// are generated a few at a time: RC4 is a chain of dependent loads, and
+// independent chains overlap.
+std::unique_ptr<unsigned char[]> keyStreamFor(const EncryptionKey& key, qsizetype size) {
+    constexpr qsizetype kBlock = EncryptionKey::kBlockSize;
+    auto keys = std::make_unique_for_overwrite<unsigned char[]>(size_t(size));
+    unsigned char* out = keys.get();
+    const auto blocks = uint32_t((size + kBlock - 1) / kBlock);
+    constexpr int kLanes = Rc4::kLanes;
+    uint32_t block = 0;
+    for (; block + kLanes <= blocks; block += kLanes) {
+        std::optional<Rc4> lanes[kLanes];
+        Rc4* generators[kLanes];
+        unsigned char* outs[kLanes];
+        for (int l = 0; l < kLanes; ++l) {
+            generators[l] = &lanes[l].emplace(key.blockKey(block + uint32_t(l)));
+            outs[l] = out + qsizetype(block + uint32_t(l)) * kBlock;
         }
+        // The last block may be short: all lanes as far as it goes, the others on alone.
+        const qsizetype last = std::min(kBlock, size - qsizetype(block + kLanes - 1) * kBlock);
+        Rc4::keyStreams(generators, outs, last);
+        for (int l = 0; l + 1 < kLanes; ++l) generators[l]->keyStream(outs[l] + last, kBlock - last);
     }
-
-private:
-    const EncryptionKey& key_;
-    std::optional<Rc4> rc4_;
-    uint32_t block_ = 0;
-    qsizetype pos_ = 0;
-};
+    for (; block < blocks; ++block) {
+        const qsizetype at = qsizetype(block) * kBlock;
+        Rc4(key.blockKey(block)).keyStream(out + at, std::min(kBlock, size - at));
+    }
+    return keys;
+}
 
 } // namespace
 
 void applyStreamCipher(QByteArray& stream, const EncryptionKey& key) {
-    KeyStream keys(key);
+    const auto keys = keyStreamFor(key, stream.size());
     char* data = stream.data();
     qsizetype at = 0;
     while (stream.size() - at >= 4) {
@@ -72,7 +72,7 @@ void applyStreamCipher(QByteArray& stream, const EncryptionKey& key) {
             body += plain;
             n -= plain;
         }
-        if (!neverEncrypted(sid)) keys.apply(data + body, body, n);
+        if (!neverEncrypted(sid)) xorBytes(data + body, keys.get() + body, n);
         at += 4 + size;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace sheet::biff {
 namespace {
@@ -293,6 +294,15 @@ const FunctionInfo* FunctionCatalogue::byIndex(uint16_t index) {
     const auto* it = std::lower_bound(std::begin(kFunctions), end, index,
                                       [](const FunctionInfo& f, uint16_t i) { return f.index < i; });
     return it != end && it->index == index ? it : nullptr;
+}
+
+const QString& FunctionCatalogue::nameOf(const FunctionInfo& f) {
+    static const std::vector<QString> names = [] {
+        std::vector<QString> out;
+        for (const FunctionInfo& g : kFunctions) out.push_back(QString::fromLatin1(g.name));
+        return out;
+    }();
+    return names[size_t(&f - std::begin(kFunctions))];
 }
 
 const FunctionInfo* FunctionCatalogue::byName(const QString& name) {

@@ -72,6 +72,13 @@ struct Ptg {
     }
 };
 
+} // namespace sheet::biff
+
+// Its members move by plain copy of their bytes: token lists grow without a move per token.
+Q_DECLARE_TYPEINFO(sheet::biff::Ptg, Q_RELOCATABLE_TYPE);
+
+namespace sheet::biff {
+
 // An error value inside an array constant.
 struct ArrayError {
     uint8_t code = 0;

@@ -26,6 +26,13 @@ struct StreamRecord {
     }
 };
 
+} // namespace sheet::biff
+
+// Its members move by plain copy of their bytes: lists of records grow without a move per record.
+Q_DECLARE_TYPEINFO(sheet::biff::StreamRecord, Q_RELOCATABLE_TYPE);
+
+namespace sheet::biff {
+
 namespace sid {
 // Record ids used by more than one layer.
 constexpr uint16_t kContinue = 0x003C;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace sheet::biff {
+
+// Values by key, in key order: a sorted array, not a tree. A sheet's rows and
+// cells arrive in key order when read and when written, so adding is an
+// append and the table costs no allocation per entry. Adding may move every
+// entry: keep keys, not pointers, across additions.
+template <typename Key, typename T>
+class SortedTable {
+public:
+    using value_type = std::pair<Key, T>;
+    using iterator = typename std::vector<value_type>::iterator;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+
+    iterator begin() { return items_.begin(); }
+    iterator end() { return items_.end(); }
+    const_iterator begin() const { return items_.begin(); }
+    const_iterator end() const { return items_.end(); }
+    auto rbegin() const { return items_.rbegin(); }
+    bool empty() const { return items_.empty(); }
+    size_t size() const { return items_.size(); }
+    void clear() { items_.clear(); }
+    void reserve(size_t n) { items_.reserve(n); }
+
+    const_iterator lower_bound(Key key) const {
+        return std::lower_bound(items_.begin(), items_.end(), key, [](const value_type& e, Key k) { return e.first < k; });
+    }
+    iterator lower_bound(Key key) { return items_.begin() + (std::as_const(*this).lower_bound(key) - items_.cbegin()); }
+    const_iterator find(Key key) const {
+        const auto it = lower_bound(key);
+        return it != items_.end() && it->first == key ? it : items_.end();
+    }
+    iterator find(Key key) { return items_.begin() + (std::as_const(*this).find(key) - items_.cbegin()); }
+    size_t count(Key key) const { return find(key) != end() ? 1 : 0; }
+
+    // Puts the value at its key, replacing one there.
+    T& put(Key key, T value) {
+        if (items_.empty() || items_.back().first < key) return items_.emplace_back(key, std::move(value)).second;
+        const auto at = lower_bound(key);
+        if (at != items_.end() && at->first == key) return at->second = std::move(value);
+        return items_.emplace(at, key, std::move(value))->second;
+    }
+
+private:
+    std::vector<value_type> items_;
+};
+
+} // namespace sheet::biff
