@@ -1,5 +1,6 @@
 #include "platform/office/OfficeSettings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -22,8 +23,12 @@ OfficeSettings defaultOfficeSettings()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     settings.profileDir = base + QStringLiteral("/kerbo/office-profile");
-    settings.pipeName = QStringLiteral("kerbo-office-%1").arg(::getuid());
     settings.headless = displayLess();
+    // The pipe is machine-wide, the profile is not: a session with another
+    // profile gets an office of its own. (The office itself lets only one
+    // process serve a profile, so the profile alone names the office.)
+    const QByteArray tag = QCryptographicHash::hash(settings.profileDir.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    settings.pipeName = QStringLiteral("kerbo-office-%1-%2").arg(::getuid()).arg(QString::fromLatin1(tag));
     return settings;
 }
 

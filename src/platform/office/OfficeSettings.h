@@ -4,8 +4,9 @@
 
 namespace office {
 
-// Where our own office comes from. One profile and one pipe name per user, so
-// that we never talk to (or terminate) an office session the user opened.
+// Where our own office comes from. One profile and one pipe name per user and
+// profile, so that we never talk to (or terminate) an office the user opened
+// or one that serves another profile.
 struct OfficeSettings {
     QString program;     // the soffice launcher
     QString profileDir;  // the office's own user installation folder
@@ -15,8 +16,9 @@ struct OfficeSettings {
 };
 
 // The settings of this user: the installed office, a profile under the
-// user's data folder, a pipe named after the user, headless when the process
-// has no display (no DISPLAY / WAYLAND_DISPLAY, or the offscreen platform).
+// user's data folder, a pipe named after the user and the profile, headless
+// when the process has no display (no DISPLAY / WAYLAND_DISPLAY, or the
+// offscreen platform).
 OfficeSettings defaultOfficeSettings();
 
 // True when this process has no display to show an office window on.
