@@ -8,6 +8,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// The office's group, for a test program that crashes or is stopped: it
+// must not leave its office running.
+volatile std::sig_atomic_t g_officeGroup = 0;
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+void (*g_previous[NSIG])(int) = {};
+
+// Ends the office, then lets the handler that was there (QtTest's report of
+// the crash, or the default) take the signal.
+void killOfficeAndReraise(int signal)
+{
+    if (g_officeGroup > 0)
+        ::kill(-g_officeGroup, SIGKILL);
+    std::signal(signal, g_previous[signal] ? g_previous[signal] : SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
+
 OfficeProcess::OfficeProcess()
     : pipe_(QStringLiteral("kerbo-estimate-%1").arg(::getpid()))
 {
@@ -34,6 +54,14 @@ bool OfficeProcess::start()
     if (!office.startDetached(&pid))
         return false;
     pid_ = static_cast<pid_t>(pid);
+    g_officeGroup = pid_;
+    for (int signal : kFatalSignals) {
+        void (*previous)(int) = std::signal(signal, killOfficeAndReraise);
+        if (previous == SIG_IGN)
+            std::signal(signal, SIG_IGN); // not ours to take
+        else if (previous != killOfficeAndReraise && previous != SIG_ERR)
+            g_previous[signal] = previous;
+    }
     return true;
 }
 
@@ -41,6 +69,7 @@ void OfficeProcess::stop()
 {
     if (pid_ <= 0)
         return;
+    g_officeGroup = 0;
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
     pid_ = 0;
