@@ -243,6 +243,13 @@ void Sheet::setValue(CellAddress address, const Value& value)
     storeConstant(ensureCell(address.col, address.row), value);
 }
 
+void Sheet::setValue(CellAddress address, const Value& value, std::uint16_t xf)
+{
+    Cell& c = ensureCell(address.col, address.row);
+    storeConstant(c, value);
+    c.xf_ = xf;
+}
+
 void Sheet::setValue(const QString& a1, const Value& value)
 {
     storeConstant(ensureCell(a1), value);

@@ -67,6 +67,9 @@ public:
     // ---- writing values (constants replace a formula)
     void setValue(CellAddress address, const Value& value);
     void setValue(const QString& a1, const Value& value);
+    // The value, then the format: setValue and setXf with one cell look-up
+    // (the file reader's path, once per cell).
+    void setValue(CellAddress address, const Value& value, std::uint16_t xf);
     void setNumber(int col, int row, double value); // NaN and infinities store #NUM!
     void setNumber(const QString& a1, double value);
     void setText(int col, int row, const QString& value);

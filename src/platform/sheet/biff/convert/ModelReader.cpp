@@ -36,16 +36,18 @@ public:
         for (const auto& [key, c] : from.cells) {
             const CellAddress at{keyCol(key), keyRow(key)};
             switch (c.type) {
-            case BiffCell::Type::Blank: to.setBlank(at); break;
-            case BiffCell::Type::Number: to.setValue(at, Value::fromNumber(c.number)); break;
-            case BiffCell::Type::Text: to.setValue(at, Value::fromText(c.text.text)); break;
-            case BiffCell::Type::Bool: to.setValue(at, Value::fromBoolean(c.code != 0)); break;
+            case BiffCell::Type::Blank: to.setValue(at, Value(), c.xf); break;
+            case BiffCell::Type::Number: to.setValue(at, Value::fromNumber(c.number), c.xf); break;
+            case BiffCell::Type::Text: to.setValue(at, Value::fromText(c.text.text), c.xf); break;
+            case BiffCell::Type::Bool: to.setValue(at, Value::fromBoolean(c.code != 0), c.xf); break;
             case BiffCell::Type::Error:
-                to.setValue(at, Value::fromError(errorFromCode(c.code).value_or(ErrorCode::NA)));
+                to.setValue(at, Value::fromError(errorFromCode(c.code).value_or(ErrorCode::NA)), c.xf);
                 break;
-            case BiffCell::Type::Formula: formula(c, at, to); break;
+            case BiffCell::Type::Formula:
+                formula(c, at, to);
+                to.setXf(at, c.xf);
+                break;
             }
-            to.setXf(at, c.xf);
         }
     }
 
