@@ -94,19 +94,32 @@ public:
     }
 
 private:
-    Node pop() {
-        if (stack_.empty()) throw BiffError::damaged(QStringLiteral("a formula's tokens do not form an expression"));
-        Node n = std::move(stack_.back());
-        stack_.pop_back();
-        take(1);
-        return n;
-    }
     std::vector<Node> popArgs(int n) {
         if (n > int(stack_.size())) throw BiffError::damaged(QStringLiteral("a function has fewer arguments than it takes"));
         std::vector<Node> args(std::make_move_iterator(stack_.end() - n), std::make_move_iterator(stack_.end()));
         stack_.resize(stack_.size() - n);
         take(size_t(n));
         return args;
+    }
+    // Builds the node in place at the top of the stack: trees are large, and
+    // each move of one costs.
+    Node& push(formula::NodeKind kind) {
+        Node& n = stack_.emplace_back();
+        n.kind = kind;
+        return n;
+    }
+    // Replaces the top n trees of the stack by one node holding them as its
+    // children, in stack order.
+    Node& combine(size_t n, formula::NodeKind kind) {
+        if (n > stack_.size()) throw BiffError::damaged(QStringLiteral("a formula's tokens do not form an expression"));
+        std::vector<Node> children;
+        children.reserve(n);
+        children.insert(children.end(), std::make_move_iterator(stack_.end() - qsizetype(n)), std::make_move_iterator(stack_.end()));
+        stack_.erase(stack_.end() - qsizetype(n), stack_.end());
+        take(n);
+        Node& node = push(kind);
+        node.children = std::move(children);
+        return node;
     }
     // Moves the depths of the operands just taken off the stack aside.
     void take(size_t n) {
@@ -126,8 +139,8 @@ private:
         return r;
     }
 
-    Node reference(const Ptg& p, bool area, bool threeD) {
-        Reference r;
+    void reference(const Ptg& p, bool area, bool threeD) {
+        Reference& r = push(formula::NodeKind::Reference).ref;
         r.first = cell(p, p.first);
         r.last = area ? cell(p, p.last) : r.first;
         r.isArea = area;
@@ -141,7 +154,6 @@ private:
             r.sheet = context_.sheetNames.value(sheets->first);
             if (sheets->second != sheets->first) r.lastSheet = context_.sheetNames.value(sheets->second);
         }
-        return Node::makeReference(std::move(r));
     }
 
     void function(const Ptg& p) {
@@ -165,24 +177,22 @@ private:
     void step(const Ptg& p) {
         const PtgKind k = p.kind();
         if (const auto op = binaryOp(k)) {
-            Node b = pop();
-            Node a = pop();
-            stack_.push_back(Node::makeBinary(*op, std::move(a), std::move(b)));
+            combine(2, formula::NodeKind::Binary).binary = *op;
             return;
         }
         switch (k) {
-        case PtgKind::Uplus: stack_.push_back(Node::makeUnary(UnaryOp::Plus, pop())); return;
-        case PtgKind::Uminus: stack_.push_back(Node::makeUnary(UnaryOp::Minus, pop())); return;
-        case PtgKind::Percent: stack_.push_back(Node::makeUnary(UnaryOp::Percent, pop())); return;
-        case PtgKind::Paren: stack_.push_back(Node::makeParen(pop())); return;
-        case PtgKind::MissArg: stack_.push_back(Node::makeMissing()); return;
-        case PtgKind::Str: stack_.push_back(Node::makeText(p.text)); return;
+        case PtgKind::Uplus: combine(1, formula::NodeKind::Unary).unary = UnaryOp::Plus; return;
+        case PtgKind::Uminus: combine(1, formula::NodeKind::Unary).unary = UnaryOp::Minus; return;
+        case PtgKind::Percent: combine(1, formula::NodeKind::Unary).unary = UnaryOp::Percent; return;
+        case PtgKind::Paren: combine(1, formula::NodeKind::Paren); return;
+        case PtgKind::MissArg: push(formula::NodeKind::Missing); return;
+        case PtgKind::Str: push(formula::NodeKind::Text).text = p.text; return;
         case PtgKind::Err:
-            stack_.push_back(Node::makeError(errorFromCode(uint8_t(p.value)).value_or(sheet::ErrorCode::NA)));
+            push(formula::NodeKind::Error).error = errorFromCode(uint8_t(p.value)).value_or(sheet::ErrorCode::NA);
             return;
-        case PtgKind::Bool: stack_.push_back(Node::makeBoolean(p.value != 0)); return;
-        case PtgKind::Int: stack_.push_back(Node::makeNumber(p.value)); return;
-        case PtgKind::Num: stack_.push_back(Node::makeNumber(p.number)); return;
+        case PtgKind::Bool: push(formula::NodeKind::Boolean).boolean = p.value != 0; return;
+        case PtgKind::Int: push(formula::NodeKind::Number).number = p.value; return;
+        case PtgKind::Num: push(formula::NodeKind::Number).number = p.number; return;
         case PtgKind::Array: {
             std::vector<std::vector<Value>> rows(size_t(p.arrayRows));
             for (int r = 0; r < p.arrayRows; ++r)
@@ -206,15 +216,15 @@ private:
             return;
         }
         case PtgKind::Ref:
-        case PtgKind::RefN: stack_.push_back(reference(p, false, false)); return;
+        case PtgKind::RefN: reference(p, false, false); return;
         case PtgKind::Area:
-        case PtgKind::AreaN: stack_.push_back(reference(p, true, false)); return;
-        case PtgKind::Ref3d: stack_.push_back(reference(p, false, true)); return;
-        case PtgKind::Area3d: stack_.push_back(reference(p, true, true)); return;
+        case PtgKind::AreaN: reference(p, true, false); return;
+        case PtgKind::Ref3d: reference(p, false, true); return;
+        case PtgKind::Area3d: reference(p, true, true); return;
         case PtgKind::RefErr:
         case PtgKind::AreaErr:
         case PtgKind::RefErr3d:
-        case PtgKind::AreaErr3d: stack_.push_back(Node::makeError(sheet::ErrorCode::Ref)); return;
+        case PtgKind::AreaErr3d: push(formula::NodeKind::Error).error = sheet::ErrorCode::Ref; return;
         case PtgKind::MemArea:
         case PtgKind::MemErr:
         case PtgKind::MemNoMem:
