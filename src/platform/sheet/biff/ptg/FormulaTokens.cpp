@@ -95,7 +95,7 @@ void decodeFormula(const FormulaBytes& bytes, PtgList& out) {
     out.reserve(std::min<qsizetype>(bytes.tokens.size() / 2 + 1, kMaxTokens));  // most formulas: the list grows for the rest
     while (!in.atEnd()) {
         if (out.size() >= kMaxTokens) throw BiffError::damaged(QStringLiteral("a formula has too many tokens"));
-        Ptg p;
+        Ptg& p = out.emplaceBack();  // filled in place: a token is large to move
         p.id = in.u8();
         switch (p.kind()) {
         case PtgKind::Exp:
@@ -160,7 +160,6 @@ void decodeFormula(const FormulaBytes& bytes, PtgList& out) {
         default:
             throw BiffError::damaged(QStringLiteral("a formula holds an unknown token %1").arg(p.id, 2, 16, QLatin1Char('0')));
         }
-        out.append(std::move(p));
     }
     // The extra data: array constants and the ranges of MemArea tokens, in token order.
     ByteReader extra(bytes.extra, "formula constants");
