@@ -133,7 +133,7 @@ public:
     }
 
 private:
-    void put(int row, int col, uint16_t xf, BiffCell c) {
+    void put(int row, int col, uint16_t xf, BiffCell&& c) {
         if (col > kMaxCol) throw BiffError::damaged(QStringLiteral("a cell lies beyond the last column"));
         c.xf = xf;
         const CellKey key = cellKey(row, col);

@@ -39,11 +39,13 @@ public:
     size_t count(Key key) const { return find(key) != end() ? 1 : 0; }
 
     // Puts the value at its key, replacing one there.
-    T& put(Key key, T value) {
-        if (items_.empty() || items_.back().first < key) return items_.emplace_back(key, std::move(value)).second;
+    // Forwarded, not taken by value: a value is moved once, into the table.
+    template <class V>
+    T& put(Key key, V&& value) {
+        if (items_.empty() || items_.back().first < key) return items_.emplace_back(key, std::forward<V>(value)).second;
         const auto at = lower_bound(key);
-        if (at != items_.end() && at->first == key) return at->second = std::move(value);
-        return items_.emplace(at, key, std::move(value))->second;
+        if (at != items_.end() && at->first == key) return at->second = std::forward<V>(value);
+        return items_.emplace(at, key, std::forward<V>(value))->second;
     }
 
 private:
