@@ -121,6 +121,11 @@ private:
         node.children = std::move(children);
         return node;
     }
+    // A function node taking its n arguments off the stack.
+    void call(const QString& name, int n) {
+        if (n > int(stack_.size())) throw BiffError::damaged(QStringLiteral("a function has fewer arguments than it takes"));
+        combine(size_t(n), formula::NodeKind::Function).text = name.toUpper();
+    }
     // Moves the depths of the operands just taken off the stack aside.
     void take(size_t n) {
         takenDepths_.insert(takenDepths_.end(), depths_.end() - qsizetype(n), depths_.end());
@@ -171,7 +176,7 @@ private:
         const FunctionInfo* f = FunctionCatalogue::byIndex(uint16_t(index));
         if (!f) throw unsupported(QStringLiteral("a formula calls unknown function %1").arg(index));
         const int argc = p.kind() == PtgKind::FuncVar ? (p.value2 & 0x7F) : f->minArgs;
-        stack_.push_back(Node::makeFunction(FunctionCatalogue::nameOf(*f), popArgs(argc)));
+        call(FunctionCatalogue::nameOf(*f), argc);
     }
 
     void step(const Ptg& p) {
@@ -201,7 +206,7 @@ private:
             return;
         }
         case PtgKind::Attr:
-            if (p.attrType & attr::kSum) stack_.push_back(Node::makeFunction(QStringLiteral("SUM"), popArgs(1)));
+            if (p.attrType & attr::kSum) call(QStringLiteral("SUM"), 1);
             return;
         case PtgKind::Func:
         case PtgKind::FuncVar: function(p); return;
