@@ -76,6 +76,9 @@ struct Office::Impl {
     // One attempt; false while nobody listens on the pipe.
     bool tryConnect()
     {
+        // The bridge writes to a socket: an office that goes away must give
+        // the next call an exception, not end this program with SIGPIPE.
+        ::signal(SIGPIPE, SIG_IGN);
         const Reference<css::uno::XComponentContext> local = localContext();
         const QString url = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(settings.pipeName);
         try {

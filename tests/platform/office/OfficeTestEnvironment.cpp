@@ -37,7 +37,7 @@ qint64 OfficeTestEnvironment::startMs()
 void OfficeTestEnvironment::SetUp()
 {
     std::atexit(killOfficeAtExit);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGPIPE})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
         std::signal(signal, killOfficeAndReraise);
     office::OfficeSettings settings = office::defaultOfficeSettings();
     settings.profileDir = profile_.path() + QStringLiteral("/profile");
