@@ -10,14 +10,13 @@
 #include "documents/KeyValues.h"
 #include "documents/WordFiller.h"
 #include "platform/office/Office.h"
+#include "platform/office/OfficeTestEnvironment.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -65,11 +64,6 @@ void excelRequest(benchmark::State& state)
     state.counters["replacements"] = static_cast<double>(documents::BuildFillSteps(documents::Filler::Excel, project().sources()).size());
 }
 
-void killOffice()
-{
-    office::Office::killFromSignalHandler();
-}
-
 } // namespace
 
 BENCHMARK(officeStart)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -82,12 +76,7 @@ int main(int argc, char** argv)
     testing_support::UseProgramFormatSettings();
     project().apply({});
     QTemporaryDir scratch;
-    office::OfficeSettings settings = office::defaultOfficeSettings();
-    settings.profileDir = scratch.filePath(QStringLiteral("profile"));
-    settings.pipeName = QStringLiteral("kerbo-fillers-bench-%1").arg(::getpid());
-    settings.headless = true;
-    office::Office::instance().configure(settings);
-    std::atexit(killOffice);
+    testing_support::UseOwnHeadlessOffice(scratch.filePath(QStringLiteral("profile")), QStringLiteral("kerbo-fillers-bench"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 
 #include "platform/office/ExcelApplication.h"
 #include "platform/office/Office.h"
+#include "platform/office/OfficeTestEnvironment.h"
 #include "platform/office/WordApplication.h"
 
 #include <benchmark/benchmark.h>
@@ -13,8 +14,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -82,11 +81,6 @@ void documentsAdd(benchmark::State& state)
     }
 }
 
-void killOffice()
-{
-    office::Office::killFromSignalHandler();
-}
-
 } // namespace
 
 BENCHMARK_CAPTURE(officeStart, fresh_profile, true)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -99,12 +93,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QTemporaryDir scratch;
-    office::OfficeSettings settings = office::defaultOfficeSettings();
-    settings.profileDir = scratch.filePath(QStringLiteral("profile"));
-    settings.pipeName = QStringLiteral("kerbo-bench-%1").arg(::getpid());
-    settings.headless = true;
-    office::Office::instance().configure(settings);
-    std::atexit(killOffice);
+    testing_support::UseOwnHeadlessOffice(scratch.filePath(QStringLiteral("profile")), QStringLiteral("kerbo-bench"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

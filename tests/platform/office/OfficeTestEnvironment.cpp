@@ -34,16 +34,21 @@ qint64 OfficeTestEnvironment::startMs()
     return g_startMs;
 }
 
-void OfficeTestEnvironment::SetUp()
+void UseOwnHeadlessOffice(const QString& profileDir, const QString& pipePrefix)
 {
-    std::atexit(killOfficeAtExit);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
-        std::signal(signal, killOfficeAndReraise);
     office::OfficeSettings settings = office::defaultOfficeSettings();
-    settings.profileDir = profile_.path() + QStringLiteral("/profile");
-    settings.pipeName = QStringLiteral("kerbo-test-%1").arg(::getpid());
+    settings.profileDir = profileDir;
+    settings.pipeName = QStringLiteral("%1-%2").arg(pipePrefix).arg(::getpid());
     settings.headless = true;
     office::Office::instance().configure(settings);
+    std::atexit(killOfficeAtExit);
+}
+
+void OfficeTestEnvironment::SetUp()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+        std::signal(signal, killOfficeAndReraise);
+    UseOwnHeadlessOffice(profile_.path() + QStringLiteral("/profile"), QStringLiteral("kerbo-test"));
     QElapsedTimer timer;
     timer.start();
     office::Office::instance().ensureRunning();

@@ -30,4 +30,9 @@ private:
     QTemporaryDir profile_;
 };
 
+// Points the office layer at a headless office of this program's own: its
+// profile in `profileDir`, its pipe named after `pipePrefix` and the process
+// id; the office's process group is killed when the program exits.
+void UseOwnHeadlessOffice(const QString& profileDir, const QString& pipePrefix);
+
 } // namespace testing_support
