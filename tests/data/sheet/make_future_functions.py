@@ -14,19 +14,14 @@ LibreOffice's value, or Excel's where the two differ (the line says so).
 Run from anywhere (needs python3-uno, as /usr/bin/python3):
     /usr/bin/python3 tests/data/sheet/make_future_functions.py
 """
-import atexit
 import os
-import shutil
-import signal
-import socket
-import subprocess
 import sys
-import tempfile
-import time
 
 import uno
 from com.sun.star.beans import PropertyValue
 from com.sun.star.table import CellAddress
+
+from record_expected import start_office  # the same private headless office
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TARGET = os.path.join(HERE, "future-functions.xls")
@@ -78,35 +73,6 @@ def ooxml(formula):
     for name in NEWER_THAN_2007:
         formula = formula.replace(name + "(", "_xlfn." + name + "(")
     return formula
-
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
-def start_office():
-    profile = tempfile.mkdtemp(prefix="kerbo-lo-")
-    atexit.register(lambda: shutil.rmtree(profile, ignore_errors=True))
-    port = free_port()
-    proc = subprocess.Popen(
-        ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
-         "-env:UserInstallation=file://" + profile,
-         "--accept=socket,host=127.0.0.1,port=%d;urp;" % port],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    # soffice starts soffice.bin as a child: end the whole group.
-    atexit.register(lambda: os.killpg(proc.pid, signal.SIGKILL))
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(300):
-        try:
-            return resolver.resolve("uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % port)
-        except Exception:
-            time.sleep(0.2)
-    sys.exit("LibreOffice did not start")
 
 
 def prop(name, value):

@@ -16,6 +16,7 @@ Run from anywhere (needs python3-uno, as /usr/bin/python3):
 """
 import atexit
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -64,6 +65,7 @@ def free_port():
 
 def start_office():
     profile = tempfile.mkdtemp(prefix="kerbo-lo-")
+    atexit.register(lambda: shutil.rmtree(profile, ignore_errors=True))
     port = free_port()
     proc = subprocess.Popen(
         ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
@@ -74,7 +76,7 @@ def start_office():
     atexit.register(lambda: os.killpg(proc.pid, signal.SIGKILL))
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    for _ in range(150):
+    for _ in range(300):
         try:
             return resolver.resolve("uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % port)
         except Exception:
