@@ -3,11 +3,22 @@
 # -frounding-math: the estimate calculation evaluates under upward rounding,
 # so the compiler must not fold or reorder floating-point operations as if the
 # rounding direction were fixed.
+#
+# Programs (the application, its tools, tests and benchmarks) allocate through
+# mimalloc when it is installed: loading a workbook makes thousands of small
+# allocations, and glibc's allocator was a quarter of its time. The sanitizers
+# bring their own allocator, so they keep theirs.
 function(kerbo_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -frounding-math)
   if(KERBO_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE" AND TARGET mimalloc AND NOT KERBO_SANITIZE)
+    # Listed before the C library, so its malloc is the one every library binds to.
+    target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+    target_link_libraries(${target} PRIVATE mimalloc)
   endif()
 endfunction()
 
