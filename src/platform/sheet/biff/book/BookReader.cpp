@@ -111,7 +111,7 @@ BiffBook BookReader::readStream(const QByteArray& workbookStream, const QString&
         if (entry.position >= uint32_t(stream.size()))
             throw BiffError::damaged(QStringLiteral("sheet \"%1\" lies outside the workbook stream").arg(entry.name));
         // The sheet keeps copies of the records it keeps; `stream` outlives the call.
-        book.sheets.push_back(SheetReader::read(entry, reader.substream(entry.position, RecordReader::Data::Borrowed),
+        book.sheets.push_back(SheetReader::read(entry, reader.records(entry.position),
                                                 book.strings, diagnostics));
     }
     return book;

@@ -180,28 +180,35 @@ bool isCellTableRecord(uint16_t sid) {
     }
 }
 
-BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> records, const SharedStringTable& strings,
+BiffSheet SheetReader::read(const BoundSheetRecord& entry, RecordReader::Cursor records, const SharedStringTable& strings,
                             Diagnostics& diagnostics) {
     BiffSheet sheet;
     sheet.name = entry.name;
     sheet.visibility = entry.visibility;
     sheet.kind = entry.kind;
-    if (records.isEmpty() || records.first().sid != sid::kBof)
+    StreamRecord r;
+    if (!records.next(r) || r.sid != sid::kBof)
         throw BiffError::damaged(QStringLiteral("sheet \"%1\" does not begin with BOF").arg(entry.name));
-    const BofRecord bof = BofRecord::read(records.first());
+    const BofRecord bof = BofRecord::read(r);
     if (bof.version != BofRecord::kBiff8)
         throw BiffError::damaged(QStringLiteral("sheet \"%1\" has another BIFF version").arg(entry.name));
     sheet.hasCellTable = bof.type == BofRecord::Worksheet;
+    // The records the sheet keeps get their own bytes.
+    auto keep = [&r](QList<StreamRecord>& list) {
+        r.data.detach();
+        list.append(std::move(r));
+    };
     if (!sheet.hasCellTable) {
-        for (StreamRecord& r : records) r.data.detach();
-        sheet.before = std::move(records);
+        sheet.before.reserve(records.count());
+        do keep(sheet.before);
+        while (records.next(r));
         return sheet;
     }
     CellTableReader table(sheet, strings, diagnostics);
-    sheet.cells.reserve(size_t(records.size()));  // about one cell a record
+    sheet.cells.reserve(size_t(records.count()));  // about one cell a record
     enum { Before, Table, After } phase = Before;
     int depth = 0;  // inside an embedded chart's BOF ... EOF
-    for (StreamRecord& r : records) {
+    do {
         const uint16_t id = r.sid;
         if (id == sid::kBof) ++depth;
         const bool cellRecord = depth == 1 && isCellTableRecord(id);
@@ -210,11 +217,10 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> r
             if (phase == Before) phase = Table;
         } else {
             if (phase == Table) phase = After;
-            r.data.detach();
-            (phase == Before ? sheet.before : sheet.after).append(std::move(r));
+            keep(phase == Before ? sheet.before : sheet.after);
         }
         if (id == sid::kEof) --depth;
-    }
+    } while (records.next(r));
     if (phase == Before) {
         // No cell table: it belongs right after DIMENSIONS (or before the window settings).
         qsizetype split = sheet.before.size() - 1;

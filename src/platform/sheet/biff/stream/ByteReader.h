@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -71,7 +72,10 @@ public:
             need(count * 2);
             QString s(count, Qt::Uninitialized);
             char16_t* out = reinterpret_cast<char16_t*>(s.data());
-            for (qsizetype i = 0; i < count; ++i) out[i] = char16_t(data_[pos_ + 2 * i] | (data_[pos_ + 2 * i + 1] << 8));
+            if constexpr (std::endian::native == std::endian::little)
+                std::memcpy(out, data_ + pos_, size_t(count) * 2);
+            else
+                for (qsizetype i = 0; i < count; ++i) out[i] = char16_t(data_[pos_ + 2 * i] | (data_[pos_ + 2 * i + 1] << 8));
             pos_ += count * 2;
             return s;
         }

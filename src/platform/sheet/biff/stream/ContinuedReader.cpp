@@ -9,6 +9,9 @@ qsizetype ContinuedReader::nextBoundary() const {
 }
 
 QString ContinuedReader::chars(qsizetype count, bool wide) {
+    // Most strings lie within one part: read them in one go.
+    if (count > 0 && count * (wide ? 2 : 1) <= nextBoundary() - in_.pos() && !boundaries_.contains(int(in_.pos())))
+        return in_.chars(count, wide);
     QString out;
     out.reserve(count);
     while (count > 0) {

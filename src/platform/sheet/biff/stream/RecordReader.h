@@ -14,12 +14,35 @@ class RecordReader {
 public:
     explicit RecordReader(const QByteArray& stream) : stream_(stream) {}
 
-    // Borrowed: each record's data points into the stream (no copy), valid
-    // while the stream lives; a caller keeps a record by detaching its data.
-    enum class Data { Owned, Borrowed };
+    // The records of one substream one at a time, without a list and without
+    // a copy: a record's data points into the stream (unless CONTINUE parts
+    // had to be joined), valid while the stream lives; a caller keeps a
+    // record by detaching its data.
+    class Cursor {
+    public:
+        // The next record into `r`, or false after the substream's EOF.
+        bool next(StreamRecord& r);
+        // The number of logical records of the substream.
+        qsizetype count() const { return count_; }
 
-    // The records from `offset` up to and including the EOF of that substream.
-    QList<StreamRecord> substream(qsizetype offset, Data data = Data::Owned) const;
+    private:
+        friend class RecordReader;
+        Cursor(const QByteArray& stream, qsizetype begin, qsizetype end, qsizetype count)
+            : data_(stream.constData()), pos_(begin), end_(end), count_(count) {}
+        uint16_t u16At(qsizetype at) const;
+
+        const char* data_;
+        qsizetype pos_;
+        qsizetype end_;
+        qsizetype count_;
+    };
+
+    // The records from `offset` up to and including the EOF of that
+    // substream. The whole substream is checked first, so a damaged one
+    // throws before any record is seen.
+    Cursor records(qsizetype offset) const;
+    // The same records in a list, each with its own data.
+    QList<StreamRecord> substream(qsizetype offset) const;
 
 private:
     const QByteArray& stream_;
