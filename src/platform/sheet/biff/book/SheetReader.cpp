@@ -32,64 +32,62 @@ public:
         case DbCellRecord::kSid: return;  // rewritten
         case BlankRecord::kSid: {
             const auto b = BlankRecord::read(r);
-            put(b.cell.row, b.cell.col, b.cell.xf, BiffCell{});
+            cell(b.cell.row, b.cell.col, b.cell.xf);
             return;
         }
         case NumberRecord::kSid: {
             const auto n = NumberRecord::read(r);
-            put(n.cell.row, n.cell.col, n.cell.xf, BiffCell::makeNumber(n.value.number));
+            setNumber(cell(n.cell.row, n.cell.col, n.cell.xf), n.value.number);
             return;
         }
         case RkRecord::kSid: {
             const auto n = RkRecord::read(r);
-            put(n.cell.row, n.cell.col, n.cell.xf, BiffCell::makeNumber(Rk::decode(n.value.rk)));
+            setNumber(cell(n.cell.row, n.cell.col, n.cell.xf), Rk::decode(n.value.rk));
             return;
         }
         case BoolErrRecord::kSid: {
             const auto b = BoolErrRecord::read(r);
-            BiffCell c;
+            BiffCell& c = cell(b.cell.row, b.cell.col, b.cell.xf);
             c.type = b.value.isError ? BiffCell::Type::Error : BiffCell::Type::Bool;
             c.code = b.value.value;
-            put(b.cell.row, b.cell.col, b.cell.xf, std::move(c));
             return;
         }
         case LabelSstRecord::kSid: {
             const auto l = LabelSstRecord::read(r);
             if (l.value.index >= uint32_t(strings_.size()))
                 throw BiffError::damaged(QStringLiteral("a cell refers to a missing shared string"));
-            BiffCell c;
+            BiffCell& c = cell(l.cell.row, l.cell.col, l.cell.xf);
             c.type = BiffCell::Type::Text;
             c.text = strings_.at(l.value.index);
-            put(l.cell.row, l.cell.col, l.cell.xf, std::move(c));
             return;
         }
         case LabelRecord::kSid:
         case LabelRecord::kRichSid: {
-            const auto l = LabelRecord::read(r);
-            BiffCell c = BiffCell::makeText(l.text);
-            c.text.runs = l.runs;
-            put(l.cell.row, l.cell.col, l.cell.xf, std::move(c));
+            auto l = LabelRecord::read(r);
+            BiffCell& c = cell(l.cell.row, l.cell.col, l.cell.xf);
+            c.type = BiffCell::Type::Text;
+            c.text.text = std::move(l.text);
+            c.text.runs = std::move(l.runs);
             return;
         }
         case MulRkRecord::kSid: {
             const auto m = MulRkRecord::read(r);
             for (qsizetype i = 0; i < m.entries.size(); ++i)
-                put(m.row, m.firstCol + int(i), m.entries[i].xf, BiffCell::makeNumber(Rk::decode(m.entries[i].rk)));
+                setNumber(cell(m.row, m.firstCol + int(i), m.entries[i].xf), Rk::decode(m.entries[i].rk));
             return;
         }
         case MulBlankRecord::kSid: {
             const auto m = MulBlankRecord::read(r);
-            for (qsizetype i = 0; i < m.entries.size(); ++i) put(m.row, m.firstCol + int(i), m.entries[i].xf, BiffCell{});
+            for (qsizetype i = 0; i < m.entries.size(); ++i) cell(m.row, m.firstCol + int(i), m.entries[i].xf);
             return;
         }
         case FormulaRecord::kSid: {
-            const auto f = FormulaRecord::read(r);
-            BiffCell c;
+            auto f = FormulaRecord::read(r);
+            BiffCell& c = cell(f.cell.row, f.cell.col, f.cell.xf);
             c.type = BiffCell::Type::Formula;
-            c.formula = f.formula;
+            c.formula = std::move(f.formula);
             c.result = f.result;
             c.formulaFlags = f.flags;
-            put(f.cell.row, f.cell.col, f.cell.xf, std::move(c));
             pendingString_ = f.result.kind == FormulaResult::Text;
             lastFormula_ = cellKey(f.cell.row, f.cell.col);
             return;
@@ -133,11 +131,16 @@ public:
     }
 
 private:
-    void put(int row, int col, uint16_t xf, BiffCell&& c) {
+    // A blank cell at its place in the table, for the caller to fill in.
+    BiffCell& cell(int row, int col, uint16_t xf) {
         if (col > kMaxCol) throw BiffError::damaged(QStringLiteral("a cell lies beyond the last column"));
+        BiffCell& c = sheet_.cells.emplace(cellKey(row, col));
         c.xf = xf;
-        const CellKey key = cellKey(row, col);
-        sheet_.cells.put(key, std::move(c));
+        return c;
+    }
+    static void setNumber(BiffCell& c, double v) {
+        c.type = BiffCell::Type::Number;
+        c.number = v;
     }
 
     // The shared formula a cell's single PtgExp token points at.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,13 @@ public:
         const auto at = lower_bound(key);
         if (at != items_.end() && at->first == key) return at->second = std::forward<V>(value);
         return items_.emplace(at, key, std::forward<V>(value))->second;
+    }
+
+    // A default value at its key, replacing one there, to be filled in place.
+    T& emplace(Key key) {
+        if (items_.empty() || items_.back().first < key)
+            return items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).second;
+        return put(key, T());
     }
 
 private:

@@ -26,29 +26,6 @@ RecordReader::Cursor RecordReader::records(qsizetype offset) const {
     }
 }
 
-uint16_t RecordReader::Cursor::u16At(qsizetype at) const {
-    return uint16_t(uint8_t(data_[at]) | (uint8_t(data_[at + 1]) << 8));
-}
-
-bool RecordReader::Cursor::next(StreamRecord& r) {
-    // records() has checked every header and length up to end_.
-    if (pos_ >= end_) return false;
-    r.sid = u16At(pos_);
-    r.offset = pos_;
-    qsizetype size = u16At(pos_ + 2);
-    r.data = QByteArray::fromRawData(data_ + pos_ + 4, size);
-    if (!r.pieces.isEmpty()) r.pieces = {};
-    pos_ += 4 + size;
-    while (pos_ < end_ && u16At(pos_) == sid::kContinue) {
-        size = u16At(pos_ + 2);
-        if (r.pieces.isEmpty()) r.pieces.append(int(r.data.size()));
-        r.data.append(data_ + pos_ + 4, size);
-        r.pieces.append(int(size));
-        pos_ += 4 + size;
-    }
-    return true;
-}
-
 QList<StreamRecord> RecordReader::substream(qsizetype offset) const {
     Cursor records = this->records(offset);
     QList<StreamRecord> out;
