@@ -82,7 +82,9 @@ public:
             return;
         }
         case FormulaRecord::kSid: {
-            auto f = FormulaRecord::read(r);
+            // The formula's bytes point into the stream, unless the record was
+            // joined from CONTINUE parts and so holds bytes of its own.
+            auto f = FormulaRecord::read(r, r.pieces.isEmpty() ? ByteReader::Bytes::Borrowed : ByteReader::Bytes::Copied);
             BiffCell& c = cell(f.cell.row, f.cell.col, f.cell.xf);
             c.type = BiffCell::Type::Formula;
             c.formula = std::move(f.formula);
@@ -101,7 +103,6 @@ public:
         case ArrayRecord::kSid: sheet_.arrays.append(ArrayRecord::read(r)); return;
         case cellsid::kTable: {
             StreamRecord t = r;
-            t.data.detach();
             t.offset = lastFormula_;  // the anchor cell, for the writer
             sheet_.tables.append(t);
             return;
@@ -196,11 +197,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, RecordReader::Cursor 
     if (bof.version != BofRecord::kBiff8)
         throw BiffError::damaged(QStringLiteral("sheet \"%1\" has another BIFF version").arg(entry.name));
     sheet.hasCellTable = bof.type == BofRecord::Worksheet;
-    // The records the sheet keeps get their own bytes.
-    auto keep = [&r](QList<StreamRecord>& list) {
-        r.data.detach();
-        list.append(std::move(r));
-    };
+    auto keep = [&r](QList<StreamRecord>& list) { list.append(std::move(r)); };
     if (!sheet.hasCellTable) {
         sheet.before.reserve(records.count());
         do keep(sheet.before);

@@ -11,7 +11,7 @@ namespace sheet::biff {
 // Takes a sheet's records apart: the records before and after the cell
 // table are kept as they are; ROW and cell records become the sheet's rows
 // and cells, shared formulas are given to each of their cells. The records
-// borrow their bytes from the stream: those the sheet keeps get their own.
+// and formulas kept point into the stream, which the caller keeps alive.
 class SheetReader {
 public:
     static BiffSheet read(const BoundSheetRecord& entry, RecordReader::Cursor records, const SharedStringTable& strings,

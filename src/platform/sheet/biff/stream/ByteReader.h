@@ -16,10 +16,14 @@ namespace sheet::biff {
 // instead of reading past the end.
 class ByteReader {
 public:
-    ByteReader(const char* data, qsizetype size, const char* what = "record")
-        : data_(reinterpret_cast<const uint8_t*>(data)), size_(size), what_(what) {}
-    explicit ByteReader(const QByteArray& bytes, const char* what = "record")
-        : ByteReader(bytes.constData(), bytes.size(), what) {}
+    // What bytes() and rest() hand out: copies, or views of the data read,
+    // valid only while that data lives.
+    enum class Bytes { Copied, Borrowed };
+
+    ByteReader(const char* data, qsizetype size, const char* what = "record", Bytes bytes = Bytes::Copied)
+        : data_(reinterpret_cast<const uint8_t*>(data)), size_(size), what_(what), bytes_(bytes) {}
+    explicit ByteReader(const QByteArray& bytes, const char* what = "record", Bytes mode = Bytes::Copied)
+        : ByteReader(bytes.constData(), bytes.size(), what, mode) {}
 
     qsizetype pos() const { return pos_; }
     qsizetype size() const { return size_; }
@@ -59,7 +63,8 @@ public:
     }
     QByteArray bytes(qsizetype n) {
         need(n);
-        QByteArray out(reinterpret_cast<const char*>(data_ + pos_), n);
+        const char* at = reinterpret_cast<const char*>(data_ + pos_);
+        QByteArray out = bytes_ == Bytes::Borrowed ? QByteArray::fromRawData(at, n) : QByteArray(at, n);
         pos_ += n;
         return out;
     }
@@ -105,6 +110,7 @@ private:
     qsizetype size_;
     qsizetype pos_ = 0;
     const char* what_;
+    Bytes bytes_;
 };
 
 } // namespace sheet::biff

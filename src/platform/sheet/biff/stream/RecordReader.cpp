@@ -26,13 +26,13 @@ RecordReader::Cursor RecordReader::records(qsizetype offset) const {
     }
 }
 
-QList<StreamRecord> RecordReader::substream(qsizetype offset) const {
+QList<StreamRecord> RecordReader::substream(qsizetype offset, Data data) const {
     Cursor records = this->records(offset);
     QList<StreamRecord> out;
     out.reserve(records.count());
     StreamRecord r;
     while (records.next(r)) {
-        r.data.detach();
+        if (data == Data::Owned) r.data.detach();
         out.append(std::move(r));
     }
     return out;

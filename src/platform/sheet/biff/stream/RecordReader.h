@@ -41,8 +41,10 @@ public:
     // substream. The whole substream is checked first, so a damaged one
     // throws before any record is seen.
     Cursor records(qsizetype offset) const;
-    // The same records in a list, each with its own data.
-    QList<StreamRecord> substream(qsizetype offset) const;
+    // Borrowed: the records' data point into the stream as the cursor's do.
+    enum class Data { Owned, Borrowed };
+    // The same records in a list, each with its own data unless borrowed.
+    QList<StreamRecord> substream(qsizetype offset, Data data = Data::Owned) const;
 
 private:
     const QByteArray& stream_;
