@@ -30,7 +30,7 @@ public:
     qsizetype remaining() const { return size_ - pos_; }
     bool atEnd() const { return pos_ >= size_; }
 
-    void need(qsizetype n) const {
+    [[gnu::always_inline]] void need(qsizetype n) const {
         if (n < 0 || n > remaining()) [[unlikely]]
             tooShort(n);
     }
@@ -39,11 +39,11 @@ public:
             throw BiffError::damaged(QStringLiteral("%1: offset %2 out of range").arg(QString::fromLatin1(what_)).arg(pos));
         pos_ = pos;
     }
-    void skip(qsizetype n) { need(n); pos_ += n; }
+    [[gnu::always_inline]] void skip(qsizetype n) { need(n); pos_ += n; }
 
-    uint8_t u8() { need(1); return data_[pos_++]; }
-    uint16_t u16() { need(2); uint16_t v = data_[pos_] | (data_[pos_ + 1] << 8); pos_ += 2; return v; }
-    uint32_t u32() {
+    [[gnu::always_inline]] uint8_t u8() { need(1); return data_[pos_++]; }
+    [[gnu::always_inline]] uint16_t u16() { need(2); uint16_t v = data_[pos_] | (data_[pos_ + 1] << 8); pos_ += 2; return v; }
+    [[gnu::always_inline]] uint32_t u32() {
         need(4);
         uint32_t v = uint32_t(data_[pos_]) | (uint32_t(data_[pos_ + 1]) << 8) | (uint32_t(data_[pos_ + 2]) << 16)
                      | (uint32_t(data_[pos_ + 3]) << 24);
@@ -52,7 +52,7 @@ public:
     }
     int16_t i16() { return int16_t(u16()); }
     int32_t i32() { return int32_t(u32()); }
-    double f64() {
+    [[gnu::always_inline]] double f64() {
         need(8);
         uint64_t bits = 0;
         for (int i = 7; i >= 0; --i) bits = (bits << 8) | data_[pos_ + i];

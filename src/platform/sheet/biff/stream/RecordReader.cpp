@@ -26,6 +26,16 @@ RecordReader::Cursor RecordReader::records(qsizetype offset) const {
     }
 }
 
+void RecordReader::Cursor::joinContinued(StreamRecord& r) {
+    r.pieces.append(int(r.data.size()));
+    while (pos_ < end_ && u16At(pos_) == sid::kContinue) {
+        const qsizetype size = u16At(pos_ + 2);
+        r.data.append(data_ + pos_ + 4, size);
+        r.pieces.append(int(size));
+        pos_ += 4 + size;
+    }
+}
+
 QList<StreamRecord> RecordReader::substream(qsizetype offset, Data data) const {
     Cursor records = this->records(offset);
     QList<StreamRecord> out;

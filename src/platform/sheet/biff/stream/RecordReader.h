@@ -30,6 +30,7 @@ public:
         Cursor(const QByteArray& stream, qsizetype begin, qsizetype end, qsizetype count)
             : data_(stream.constData()), pos_(begin), end_(end), count_(count) {}
         uint16_t u16At(qsizetype at) const;
+        void joinContinued(StreamRecord& r);
 
         const char* data_;
         qsizetype pos_;
@@ -54,22 +55,16 @@ inline uint16_t RecordReader::Cursor::u16At(qsizetype at) const {
     return uint16_t(uint8_t(data_[at]) | (uint8_t(data_[at + 1]) << 8));
 }
 
-inline bool RecordReader::Cursor::next(StreamRecord& r) {
+[[gnu::always_inline]] inline bool RecordReader::Cursor::next(StreamRecord& r) {
     // records() has checked every header and length up to end_.
     if (pos_ >= end_) return false;
     r.sid = u16At(pos_);
     r.offset = pos_;
-    qsizetype size = u16At(pos_ + 2);
+    const qsizetype size = u16At(pos_ + 2);
     r.data = QByteArray::fromRawData(data_ + pos_ + 4, size);
     if (!r.pieces.isEmpty()) r.pieces = {};
     pos_ += 4 + size;
-    while (pos_ < end_ && u16At(pos_) == sid::kContinue) {
-        size = u16At(pos_ + 2);
-        if (r.pieces.isEmpty()) r.pieces.append(int(r.data.size()));
-        r.data.append(data_ + pos_ + 4, size);
-        r.pieces.append(int(size));
-        pos_ += 4 + size;
-    }
+    if (pos_ < end_ && u16At(pos_) == sid::kContinue) joinContinued(r);
     return true;
 }
 
