@@ -170,6 +170,14 @@ private:
     CellKey lastFormula_ = 0;
 };
 
+// Room for the rows DIMENSIONS spans, or at most one a record (a damaged
+// DIMENSIONS is rewritten anyway, so it is not read here).
+void reserveRows(BiffSheet& sheet, const StreamRecord& dimensions, qsizetype records) {
+    if (dimensions.data.size() < 12) return;
+    const DimensionsRecord d = DimensionsRecord::read(dimensions);
+    if (d.endRow > d.firstRow) sheet.rows.reserve(size_t(std::min<qsizetype>(d.endRow - d.firstRow, records)));
+}
+
 } // namespace
 
 bool isCellTableRecord(uint16_t sid) {
@@ -217,6 +225,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, RecordReader::Cursor 
             if (phase == Before) phase = Table;
         } else {
             if (phase == Table) phase = After;
+            if (phase == Before && id == DimensionsRecord::kSid) reserveRows(sheet, r, records.count());
             keep(phase == Before ? sheet.before : sheet.after);
         }
         if (id == sid::kEof) --depth;
