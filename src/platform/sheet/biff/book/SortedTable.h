@@ -33,6 +33,8 @@ public:
     }
     iterator lower_bound(Key key) { return items_.begin() + (std::as_const(*this).lower_bound(key) - items_.cbegin()); }
     const_iterator find(Key key) const {
+        // Often the entry just added, such as a formula's cell for its text result.
+        if (!items_.empty() && items_.back().first == key) return items_.end() - 1;
         const auto it = lower_bound(key);
         return it != items_.end() && it->first == key ? it : items_.end();
     }
