@@ -26,6 +26,10 @@ std::unique_ptr<EncryptionKey> keyFor(const QString& password, XlsFile::Encrypti
     return Rc4StandardKey::generate(password);
 }
 
+// Record data points into the stream of the book read; what is handed out
+// must outlive the next load.
+QByteArray ownCopy(const QByteArray& data) { return QByteArray(data.constData(), data.size()); }
+
 } // namespace
 
 void XlsFile::load(const QString& fileName, const QString& password, Workbook& workbook) {
@@ -68,6 +72,7 @@ void XlsFile::clear() {
 BiffBook XlsFile::bookFor(const Workbook& workbook) const {
     diagnostics_ = Diagnostics();
     BiffBook book = ModelWriter::write(workbook, source_, bookOf_, &readFormulas_);
+    book.shareStream(source_);
     book.container.remove(kEncryptedSummary);
     if (!keepMacros_) {
         book.container.remove(kMacroStorage);
@@ -90,7 +95,7 @@ void XlsFile::save(const Workbook& workbook, const QString& fileName, const QStr
 QList<QByteArray> XlsFile::globalRecords(uint16_t sid) const {
     QList<QByteArray> out;
     for (const StreamRecord& r : source_.globals)
-        if (r.sid == sid) out.append(r.data);
+        if (r.sid == sid) out.append(ownCopy(r.data));
     return out;
 }
 
@@ -100,7 +105,7 @@ QList<QByteArray> XlsFile::sheetRecords(int sheet, uint16_t sid) const {
     const BiffSheet& s = source_.sheets[size_t(bookOf_[size_t(sheet)])];
     for (const QList<StreamRecord>* list : {&s.before, &s.after})
         for (const StreamRecord& r : *list)
-            if (r.sid == sid) out.append(r.data);
+            if (r.sid == sid) out.append(ownCopy(r.data));
     return out;
 }
 

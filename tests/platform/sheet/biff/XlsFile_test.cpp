@@ -324,3 +324,49 @@ TEST(XlsFile, FormulasKeepTheirSheetsWhenASheetIsRemoved) {
     back.recalculate();
     EXPECT_EQ(back.sheet(1).number(0, 0), 42);
 }
+
+TEST(XlsFile, WhatWasReadOutlivesTheBytesGiven) {
+    Workbook wb;
+    fill(wb);
+    const QByteArray original = XlsFile().saveBytes(wb);
+    const QByteArray stream = *CompoundFile::fromBytes(original).stream(QStringLiteral("Workbook"));
+    Diagnostics d;
+    const BiffBook expected = BookReader::read(original, {}, d);
+    const XlsFile reference = [&] {
+        XlsFile f;
+        Workbook w;
+        f.loadBytes(original, {}, w);
+        return f;
+    }();
+    constexpr uint16_t kXf = 0x00E0, kColInfo = 0x007D;
+    for (const bool whole : {true, false}) {
+        // Bytes that belong to the caller, overwritten once loaded.
+        const QByteArray& given = whole ? original : stream;
+        std::vector<char> buffer(given.begin(), given.end());
+        const QByteArray raw = QByteArray::fromRawData(buffer.data(), qsizetype(buffer.size()));
+        XlsFile file;
+        Workbook loaded;
+        if (whole)
+            file.loadBytes(raw, {}, loaded);
+        else
+            file.loadStream(raw, {}, loaded);
+        std::fill(buffer.begin(), buffer.end(), '\0');
+
+        EXPECT_EQ(file.globalRecords(kXf), reference.globalRecords(kXf)) << whole;
+        ASSERT_FALSE(file.sheetRecords(0, kColInfo).isEmpty());
+        EXPECT_EQ(file.sheetRecords(0, kColInfo), reference.sheetRecords(0, kColInfo)) << whole;
+        loaded.sheet(0).setNumber(3, 9, 42);
+        const BiffBook out = BookReader::read(file.saveBytes(loaded), {}, d);
+        ASSERT_EQ(out.sheets.size(), expected.sheets.size());
+        int formulas = 0;
+        for (size_t s = 0; s < expected.sheets.size(); ++s)
+            for (const auto& [key, c] : expected.sheets[s].cells) {
+                if (c.type != BiffCell::Type::Formula) continue;
+                const BiffCell* kept = out.sheets[s].cell(keyRow(key), keyCol(key));
+                ASSERT_TRUE(kept);
+                EXPECT_EQ(kept->formula, c.formula) << whole;
+                ++formulas;
+            }
+        EXPECT_EQ(formulas, 4);
+    }
+}

@@ -41,6 +41,17 @@ public:
     // Replaces the first globals record of the type, or inserts it before the
     // first record of `beforeSid` (before EOF when there is none).
     void putGlobal(uint16_t sid, const QByteArray& data, uint16_t beforeSid);
+
+    // The workbook stream read (decrypted). The records and cell formulas
+    // read from it point into it instead of holding copies, so a part taken
+    // out of a book is valid while that book, or a copy of it, lives.
+    const QByteArray& stream() const { return stream_; }
+    // A book made of another's parts keeps that book's stream alive.
+    void shareStream(const BiffBook& other) { stream_ = other.stream_; }
+
+private:
+    friend class BookReader;
+    QByteArray stream_;  // never changed once read: the records point into its bytes
 };
 
 } // namespace sheet::biff

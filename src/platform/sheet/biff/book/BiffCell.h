@@ -13,15 +13,16 @@ namespace sheet::biff {
 struct BiffCell {
     enum class Type : uint8_t { Blank, Number, Text, Bool, Error, Formula };
 
+    // (The small fields first: a sheet holds many cells.)
     Type type = Type::Blank;
-    uint16_t xf = 15;
-    double number = 0;                 // Number
     uint8_t code = 0;                  // Bool (0/1) or Error code
+    uint16_t xf = 15;
+    uint16_t formulaFlags = 0;
+    double number = 0;                 // Number
     SharedStringTable::String text;    // Text, with its rich-text runs
     FormulaBytes formula;              // Formula
     FormulaResult result;              // Formula: the saved result
     QString resultText;                // Formula: the saved text result
-    uint16_t formulaFlags = 0;
 
     static BiffCell makeNumber(double v, uint16_t xf = 15) {
         BiffCell c;

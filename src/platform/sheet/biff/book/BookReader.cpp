@@ -80,12 +80,17 @@ BiffBook BookReader::read(const QByteArray& fileBytes, const QString& password, 
         throw notExcel97(QStringLiteral("it is a workbook of a later Excel format, .xlsx"));
     CompoundFile container = CompoundFile::fromBytes(fileBytes);
     const QByteArray& stream = workbookStream(container);
-    BiffBook book = readStream(stream, password, diagnostics);
+    BiffBook book = readSharing(stream, password, diagnostics);
     book.container = std::move(container);
     return book;
 }
 
 BiffBook BookReader::readStream(const QByteArray& workbookStream, const QString& password, Diagnostics& diagnostics) {
+    // The caller's bytes may be raw data that goes away with the call.
+    return readSharing(QByteArray(workbookStream.constData(), workbookStream.size()), password, diagnostics);
+}
+
+BiffBook BookReader::readSharing(const QByteArray& workbookStream, const QString& password, Diagnostics& diagnostics) {
     ByteReader in(workbookStream, "workbook stream");
     if (workbookStream.size() < 8) throw BiffError::damaged(QStringLiteral("its workbook stream is empty"));
     const uint16_t sid = in.u16();
@@ -94,10 +99,11 @@ BiffBook BookReader::readStream(const QByteArray& workbookStream, const QString&
     if (sid != sid::kBof) throw BiffError::damaged(QStringLiteral("its workbook stream does not begin with BOF"));
     if (version != BofRecord::kBiff8)
         throw notExcel97(QStringLiteral("it was saved in an older Excel format (BIFF version %1)").arg(version, 0, 16));
-    const QByteArray stream = decrypted(workbookStream, password);
     BiffBook book;
+    book.stream_ = decrypted(workbookStream, password);
+    const QByteArray& stream = book.stream_;
     RecordReader reader(stream);
-    book.globals = reader.substream(0);
+    book.globals = reader.substream(0, RecordReader::Data::Borrowed);
     if (BofRecord::read(book.globals.first()).type != BofRecord::Globals)
         throw notExcel97(QStringLiteral("its first part is not the workbook globals"));
     book.globals.removeIf([](const StreamRecord& r) { return r.sid == sid::kFilePass; });
@@ -110,8 +116,8 @@ BiffBook BookReader::readStream(const QByteArray& workbookStream, const QString&
         const BoundSheetRecord entry = BoundSheetRecord::read(r);
         if (entry.position >= uint32_t(stream.size()))
             throw BiffError::damaged(QStringLiteral("sheet \"%1\" lies outside the workbook stream").arg(entry.name));
-        // The sheet keeps copies of the records it keeps; `stream` outlives the call.
-        book.sheets.push_back(SheetReader::read(entry, reader.substream(entry.position, RecordReader::Data::Borrowed),
+        // The sheet's records point into the book's stream.
+        book.sheets.push_back(SheetReader::read(entry, reader.records(entry.position),
                                                 book.strings, diagnostics));
     }
     return book;

@@ -20,6 +20,10 @@ public:
     static BiffBook readFile(const QString& fileName, const QString& password, Diagnostics& diagnostics);
     // The workbook stream alone, without its container.
     static BiffBook readStream(const QByteArray& workbookStream, const QString& password, Diagnostics& diagnostics);
+
+private:
+    // `workbookStream` owns its bytes (it is no raw data): the book shares them.
+    static BiffBook readSharing(const QByteArray& workbookStream, const QString& password, Diagnostics& diagnostics);
 };
 
 // The name of the workbook stream in a container, or empty.

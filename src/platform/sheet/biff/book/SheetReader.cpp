@@ -32,64 +32,64 @@ public:
         case DbCellRecord::kSid: return;  // rewritten
         case BlankRecord::kSid: {
             const auto b = BlankRecord::read(r);
-            put(b.cell.row, b.cell.col, b.cell.xf, BiffCell{});
+            cell(b.cell.row, b.cell.col, b.cell.xf);
             return;
         }
         case NumberRecord::kSid: {
             const auto n = NumberRecord::read(r);
-            put(n.cell.row, n.cell.col, n.cell.xf, BiffCell::makeNumber(n.value.number));
+            setNumber(cell(n.cell.row, n.cell.col, n.cell.xf), n.value.number);
             return;
         }
         case RkRecord::kSid: {
             const auto n = RkRecord::read(r);
-            put(n.cell.row, n.cell.col, n.cell.xf, BiffCell::makeNumber(Rk::decode(n.value.rk)));
+            setNumber(cell(n.cell.row, n.cell.col, n.cell.xf), Rk::decode(n.value.rk));
             return;
         }
         case BoolErrRecord::kSid: {
             const auto b = BoolErrRecord::read(r);
-            BiffCell c;
+            BiffCell& c = cell(b.cell.row, b.cell.col, b.cell.xf);
             c.type = b.value.isError ? BiffCell::Type::Error : BiffCell::Type::Bool;
             c.code = b.value.value;
-            put(b.cell.row, b.cell.col, b.cell.xf, std::move(c));
             return;
         }
         case LabelSstRecord::kSid: {
             const auto l = LabelSstRecord::read(r);
             if (l.value.index >= uint32_t(strings_.size()))
                 throw BiffError::damaged(QStringLiteral("a cell refers to a missing shared string"));
-            BiffCell c;
+            BiffCell& c = cell(l.cell.row, l.cell.col, l.cell.xf);
             c.type = BiffCell::Type::Text;
             c.text = strings_.at(l.value.index);
-            put(l.cell.row, l.cell.col, l.cell.xf, std::move(c));
             return;
         }
         case LabelRecord::kSid:
         case LabelRecord::kRichSid: {
-            const auto l = LabelRecord::read(r);
-            BiffCell c = BiffCell::makeText(l.text);
-            c.text.runs = l.runs;
-            put(l.cell.row, l.cell.col, l.cell.xf, std::move(c));
+            auto l = LabelRecord::read(r);
+            BiffCell& c = cell(l.cell.row, l.cell.col, l.cell.xf);
+            c.type = BiffCell::Type::Text;
+            c.text.text = std::move(l.text);
+            c.text.runs = std::move(l.runs);
             return;
         }
         case MulRkRecord::kSid: {
             const auto m = MulRkRecord::read(r);
             for (qsizetype i = 0; i < m.entries.size(); ++i)
-                put(m.row, m.firstCol + int(i), m.entries[i].xf, BiffCell::makeNumber(Rk::decode(m.entries[i].rk)));
+                setNumber(cell(m.row, m.firstCol + int(i), m.entries[i].xf), Rk::decode(m.entries[i].rk));
             return;
         }
         case MulBlankRecord::kSid: {
             const auto m = MulBlankRecord::read(r);
-            for (qsizetype i = 0; i < m.entries.size(); ++i) put(m.row, m.firstCol + int(i), m.entries[i].xf, BiffCell{});
+            for (qsizetype i = 0; i < m.entries.size(); ++i) cell(m.row, m.firstCol + int(i), m.entries[i].xf);
             return;
         }
         case FormulaRecord::kSid: {
-            const auto f = FormulaRecord::read(r);
-            BiffCell c;
+            // The formula's bytes point into the stream, unless the record was
+            // joined from CONTINUE parts and so holds bytes of its own.
+            auto f = FormulaRecord::read(r, r.pieces.isEmpty() ? ByteReader::Bytes::Borrowed : ByteReader::Bytes::Copied);
+            BiffCell& c = cell(f.cell.row, f.cell.col, f.cell.xf);
             c.type = BiffCell::Type::Formula;
-            c.formula = f.formula;
+            c.formula = std::move(f.formula);
             c.result = f.result;
             c.formulaFlags = f.flags;
-            put(f.cell.row, f.cell.col, f.cell.xf, std::move(c));
             pendingString_ = f.result.kind == FormulaResult::Text;
             lastFormula_ = cellKey(f.cell.row, f.cell.col);
             return;
@@ -103,7 +103,6 @@ public:
         case ArrayRecord::kSid: sheet_.arrays.append(ArrayRecord::read(r)); return;
         case cellsid::kTable: {
             StreamRecord t = r;
-            t.data.detach();
             t.offset = lastFormula_;  // the anchor cell, for the writer
             sheet_.tables.append(t);
             return;
@@ -133,11 +132,16 @@ public:
     }
 
 private:
-    void put(int row, int col, uint16_t xf, BiffCell&& c) {
+    // A blank cell at its place in the table, for the caller to fill in.
+    BiffCell& cell(int row, int col, uint16_t xf) {
         if (col > kMaxCol) throw BiffError::damaged(QStringLiteral("a cell lies beyond the last column"));
+        BiffCell& c = sheet_.cells.emplace(cellKey(row, col));
         c.xf = xf;
-        const CellKey key = cellKey(row, col);
-        sheet_.cells.put(key, std::move(c));
+        return c;
+    }
+    static void setNumber(BiffCell& c, double v) {
+        c.type = BiffCell::Type::Number;
+        c.number = v;
     }
 
     // The shared formula a cell's single PtgExp token points at.
@@ -166,6 +170,14 @@ private:
     CellKey lastFormula_ = 0;
 };
 
+// Room for the rows DIMENSIONS spans, or at most one a record (a damaged
+// DIMENSIONS is rewritten anyway, so it is not read here).
+void reserveRows(BiffSheet& sheet, const StreamRecord& dimensions, qsizetype records) {
+    if (dimensions.data.size() < 12) return;
+    const DimensionsRecord d = DimensionsRecord::read(dimensions);
+    if (d.endRow > d.firstRow) sheet.rows.reserve(size_t(std::min<qsizetype>(d.endRow - d.firstRow, records)));
+}
+
 } // namespace
 
 bool isCellTableRecord(uint16_t sid) {
@@ -180,28 +192,31 @@ bool isCellTableRecord(uint16_t sid) {
     }
 }
 
-BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> records, const SharedStringTable& strings,
+BiffSheet SheetReader::read(const BoundSheetRecord& entry, RecordReader::Cursor records, const SharedStringTable& strings,
                             Diagnostics& diagnostics) {
     BiffSheet sheet;
     sheet.name = entry.name;
     sheet.visibility = entry.visibility;
     sheet.kind = entry.kind;
-    if (records.isEmpty() || records.first().sid != sid::kBof)
+    StreamRecord r;
+    if (!records.next(r) || r.sid != sid::kBof)
         throw BiffError::damaged(QStringLiteral("sheet \"%1\" does not begin with BOF").arg(entry.name));
-    const BofRecord bof = BofRecord::read(records.first());
+    const BofRecord bof = BofRecord::read(r);
     if (bof.version != BofRecord::kBiff8)
         throw BiffError::damaged(QStringLiteral("sheet \"%1\" has another BIFF version").arg(entry.name));
     sheet.hasCellTable = bof.type == BofRecord::Worksheet;
+    auto keep = [&r](QList<StreamRecord>& list) { list.append(std::move(r)); };
     if (!sheet.hasCellTable) {
-        for (StreamRecord& r : records) r.data.detach();
-        sheet.before = std::move(records);
+        sheet.before.reserve(records.count());
+        do keep(sheet.before);
+        while (records.next(r));
         return sheet;
     }
     CellTableReader table(sheet, strings, diagnostics);
-    sheet.cells.reserve(size_t(records.size()));  // about one cell a record
+    sheet.cells.reserve(size_t(records.count()));  // about one cell a record
     enum { Before, Table, After } phase = Before;
     int depth = 0;  // inside an embedded chart's BOF ... EOF
-    for (StreamRecord& r : records) {
+    do {
         const uint16_t id = r.sid;
         if (id == sid::kBof) ++depth;
         const bool cellRecord = depth == 1 && isCellTableRecord(id);
@@ -210,11 +225,11 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, QList<StreamRecord> r
             if (phase == Before) phase = Table;
         } else {
             if (phase == Table) phase = After;
-            r.data.detach();
-            (phase == Before ? sheet.before : sheet.after).append(std::move(r));
+            if (phase == Before && id == DimensionsRecord::kSid) reserveRows(sheet, r, records.count());
+            keep(phase == Before ? sheet.before : sheet.after);
         }
         if (id == sid::kEof) --depth;
-    }
+    } while (records.next(r));
     if (phase == Before) {
         // No cell table: it belongs right after DIMENSIONS (or before the window settings).
         qsizetype split = sheet.before.size() - 1;

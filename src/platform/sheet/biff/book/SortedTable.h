@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     }
     iterator lower_bound(Key key) { return items_.begin() + (std::as_const(*this).lower_bound(key) - items_.cbegin()); }
     const_iterator find(Key key) const {
+        // Often the entry just added, such as a formula's cell for its text result.
+        if (!items_.empty() && items_.back().first == key) return items_.end() - 1;
         const auto it = lower_bound(key);
         return it != items_.end() && it->first == key ? it : items_.end();
     }
@@ -46,6 +49,13 @@ public:
         const auto at = lower_bound(key);
         if (at != items_.end() && at->first == key) return at->second = std::forward<V>(value);
         return items_.emplace(at, key, std::forward<V>(value))->second;
+    }
+
+    // A default value at its key, replacing one there, to be filled in place.
+    T& emplace(Key key) {
+        if (items_.empty() || items_.back().first < key)
+            return items_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()).second;
+        return put(key, T());
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace sheet::biff {
@@ -49,6 +50,17 @@ QString takeMessage(GError* err) {
     return text;
 }
 
+// Reads a stream in parts of a few sectors: libgsf copies a part whose
+// sectors follow each other in the file at once, and a whole stream sector
+// by sector as soon as one of them lies elsewhere.
+bool readAll(GsfInput* input, QByteArray& data) {
+    constexpr qsizetype kPart = 16 * 512;
+    guint8* out = reinterpret_cast<guint8*>(data.data());
+    for (qsizetype at = 0; at < data.size(); at += kPart)
+        if (!gsf_input_read(input, size_t(std::min(kPart, data.size() - at)), out + at)) return false;
+    return true;
+}
+
 // A hostile directory could nest storages without end.
 constexpr int kMaxDepth = 32;
 
@@ -77,7 +89,7 @@ void readStorage(GsfInfile* storage, const QString& prefix, int depth, qsizetype
         if (size < 0 || size > limit)
             throw BiffError::damaged(QStringLiteral("stream \"%1\" has an impossible size").arg(e.path));
         e.data.resize(qsizetype(size));
-        if (size > 0 && !gsf_input_read(child.p, size_t(size), reinterpret_cast<guint8*>(e.data.data())))
+        if (!readAll(child.p, e.data))
             throw BiffError::damaged(QStringLiteral("stream \"%1\" cannot be read").arg(e.path));
         out.push_back(std::move(e));
     }

@@ -18,7 +18,7 @@ struct CellHeader {
     uint16_t xf = 0;
 
     static constexpr qsizetype kSize = 6;
-    void read(ByteReader& in) {
+    [[gnu::always_inline]] void read(ByteReader& in) {
         row = in.u16();
         col = in.u16();
         xf = in.u16();

@@ -3,16 +3,17 @@
 namespace sheet::biff {
 
 void FormulaResult::read(ByteReader& in) {
-    const QByteArray b = in.bytes(8);
-    if (uint8_t(b[6]) == 0xFF && uint8_t(b[7]) == 0xFF && uint8_t(b[0]) <= EmptyText) {
-        kind = Kind(uint8_t(b[0]));
-        code = uint8_t(b[2]);
+    in.need(8);
+    const uint8_t* b = in.current();
+    if (b[6] == 0xFF && b[7] == 0xFF && b[0] <= EmptyText) {
+        kind = Kind(b[0]);
+        code = b[2];
         number = 0;
+        in.skip(8);
         return;
     }
-    ByteReader n(b);
     kind = Number;
-    number = n.f64();
+    number = in.f64();
 }
 
 void FormulaResult::write(ByteWriter& out) const {

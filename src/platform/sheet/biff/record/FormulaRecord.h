@@ -10,8 +10,8 @@ namespace sheet::biff {
 struct FormulaResult {
     enum Kind : uint8_t { Text = 0, Bool = 1, Error = 2, EmptyText = 3, Number = 0xFF };
     Kind kind = Number;
-    double number = 0;
     uint8_t code = 0;  // the boolean or the error code
+    double number = 0;
 
     void read(ByteReader& in);
     void write(ByteWriter& out) const;

@@ -37,8 +37,9 @@ public:
     static constexpr uint16_t kSid = Sid;
     uint16_t sid() const override { return Sid; }
 
-    static Derived read(const StreamRecord& r) {
-        ByteReader in(r.data, Derived::kName);
+    // Borrowed: the bytes the record keeps point into `r`'s data.
+    static Derived read(const StreamRecord& r, ByteReader::Bytes bytes = ByteReader::Bytes::Copied) {
+        ByteReader in(r.data, Derived::kName, bytes);
         Derived d;
         d.readData(in);
         return d;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,17 +16,21 @@ namespace sheet::biff {
 // instead of reading past the end.
 class ByteReader {
 public:
-    ByteReader(const char* data, qsizetype size, const char* what = "record")
-        : data_(reinterpret_cast<const uint8_t*>(data)), size_(size), what_(what) {}
-    explicit ByteReader(const QByteArray& bytes, const char* what = "record")
-        : ByteReader(bytes.constData(), bytes.size(), what) {}
+    // What bytes() and rest() hand out: copies, or views of the data read,
+    // valid only while that data lives.
+    enum class Bytes { Copied, Borrowed };
+
+    ByteReader(const char* data, qsizetype size, const char* what = "record", Bytes bytes = Bytes::Copied)
+        : data_(reinterpret_cast<const uint8_t*>(data)), size_(size), what_(what), bytes_(bytes) {}
+    explicit ByteReader(const QByteArray& bytes, const char* what = "record", Bytes mode = Bytes::Copied)
+        : ByteReader(bytes.constData(), bytes.size(), what, mode) {}
 
     qsizetype pos() const { return pos_; }
     qsizetype size() const { return size_; }
     qsizetype remaining() const { return size_ - pos_; }
     bool atEnd() const { return pos_ >= size_; }
 
-    void need(qsizetype n) const {
+    [[gnu::always_inline]] void need(qsizetype n) const {
         if (n < 0 || n > remaining()) [[unlikely]]
             tooShort(n);
     }
@@ -34,11 +39,11 @@ public:
             throw BiffError::damaged(QStringLiteral("%1: offset %2 out of range").arg(QString::fromLatin1(what_)).arg(pos));
         pos_ = pos;
     }
-    void skip(qsizetype n) { need(n); pos_ += n; }
+    [[gnu::always_inline]] void skip(qsizetype n) { need(n); pos_ += n; }
 
-    uint8_t u8() { need(1); return data_[pos_++]; }
-    uint16_t u16() { need(2); uint16_t v = data_[pos_] | (data_[pos_ + 1] << 8); pos_ += 2; return v; }
-    uint32_t u32() {
+    [[gnu::always_inline]] uint8_t u8() { need(1); return data_[pos_++]; }
+    [[gnu::always_inline]] uint16_t u16() { need(2); uint16_t v = data_[pos_] | (data_[pos_ + 1] << 8); pos_ += 2; return v; }
+    [[gnu::always_inline]] uint32_t u32() {
         need(4);
         uint32_t v = uint32_t(data_[pos_]) | (uint32_t(data_[pos_ + 1]) << 8) | (uint32_t(data_[pos_ + 2]) << 16)
                      | (uint32_t(data_[pos_ + 3]) << 24);
@@ -47,7 +52,7 @@ public:
     }
     int16_t i16() { return int16_t(u16()); }
     int32_t i32() { return int32_t(u32()); }
-    double f64() {
+    [[gnu::always_inline]] double f64() {
         need(8);
         uint64_t bits = 0;
         for (int i = 7; i >= 0; --i) bits = (bits << 8) | data_[pos_ + i];
@@ -58,7 +63,8 @@ public:
     }
     QByteArray bytes(qsizetype n) {
         need(n);
-        QByteArray out(reinterpret_cast<const char*>(data_ + pos_), n);
+        const char* at = reinterpret_cast<const char*>(data_ + pos_);
+        QByteArray out = bytes_ == Bytes::Borrowed ? QByteArray::fromRawData(at, n) : QByteArray(at, n);
         pos_ += n;
         return out;
     }
@@ -71,7 +77,10 @@ public:
             need(count * 2);
             QString s(count, Qt::Uninitialized);
             char16_t* out = reinterpret_cast<char16_t*>(s.data());
-            for (qsizetype i = 0; i < count; ++i) out[i] = char16_t(data_[pos_ + 2 * i] | (data_[pos_ + 2 * i + 1] << 8));
+            if constexpr (std::endian::native == std::endian::little)
+                std::memcpy(out, data_ + pos_, size_t(count) * 2);
+            else
+                for (qsizetype i = 0; i < count; ++i) out[i] = char16_t(data_[pos_ + 2 * i] | (data_[pos_ + 2 * i + 1] << 8));
             pos_ += count * 2;
             return s;
         }
@@ -101,6 +110,7 @@ private:
     qsizetype size_;
     qsizetype pos_ = 0;
     const char* what_;
+    Bytes bytes_;
 };
 
 } // namespace sheet::biff

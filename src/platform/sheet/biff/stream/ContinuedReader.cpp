@@ -9,6 +9,9 @@ qsizetype ContinuedReader::nextBoundary() const {
 }
 
 QString ContinuedReader::chars(qsizetype count, bool wide) {
+    // Most strings lie within one part: read them in one go.
+    if (count > 0 && count * (wide ? 2 : 1) <= nextBoundary() - in_.pos() && !boundaries_.contains(int(in_.pos())))
+        return in_.chars(count, wide);
     QString out;
     out.reserve(count);
     while (count > 0) {
@@ -29,8 +32,9 @@ ContinuedReader::String ContinuedReader::richString() {
     const uint16_t runs = (flags & 0x08) ? in_.u16() : 0;
     const int32_t phonetic = (flags & 0x04) ? in_.i32() : 0;
     s.text = chars(count, flags & 0x01);
-    s.runs = in_.bytes(qsizetype(runs) * 4);
-    s.phonetic = in_.bytes(phonetic);
+    // (Most strings have neither.)
+    if (runs) s.runs = in_.bytes(qsizetype(runs) * 4);
+    if (phonetic) s.phonetic = in_.bytes(phonetic);
     return s;
 }
 
