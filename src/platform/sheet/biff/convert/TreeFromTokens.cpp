@@ -45,6 +45,8 @@ Value arrayValue(const QVariant& v) {
 
 // A token that makes a node, with where its operands' nodes are.
 struct Token {
+    explicit Token(PtgReader& reader) : ptg(reader.next()) {}
+
     PtgView ptg;
     int arity = 0;       // operands it takes
     int firstChild = 0;  // where their tokens start in Scratch::children
@@ -95,8 +97,7 @@ public:
         PtgReader reader(bytes.tokens);
         PtgExtraReader extra(bytes.extra);
         while (!reader.atEnd()) {
-            Token& t = s_.tokens.emplace_back();
-            t.ptg = reader.next();
+            Token& t = s_.tokens.emplace_back(reader);
             const int n = check(t, extra);
             if (n >= 0)
                 add(t, n);

@@ -3,6 +3,7 @@
 #include "platform/sheet/biff/BiffError.h"
 
 #include <QByteArray>
+#include <QtEndian>
 #include <QString>
 
 #include <cstdint>
@@ -70,8 +71,7 @@ public:
         if (wide) {
             need(count * 2);
             QString s(count, Qt::Uninitialized);
-            char16_t* out = reinterpret_cast<char16_t*>(s.data());
-            for (qsizetype i = 0; i < count; ++i) out[i] = char16_t(data_[pos_ + 2 * i] | (data_[pos_ + 2 * i + 1] << 8));
+            qFromLittleEndian<char16_t>(data_ + pos_, count, s.data());
             pos_ += count * 2;
             return s;
         }
