@@ -104,6 +104,10 @@ struct Reference {
 };
 
 struct Node {
+    // Provided, so that a value-initialised node (a vector's new element) is
+    // built from the member initialisers alone, without zeroing it first.
+    Node() noexcept {}
+
     NodeKind kind = NodeKind::Missing;
     double number = 0.0;
     bool boolean = false;

@@ -55,8 +55,7 @@ private:
     void formula(const BiffCell& c, CellAddress at, Sheet& to) {
         const Value cached = valueOf(c.result, c.resultText);
         try {
-            decodeFormula(c.formula, tokens_);
-            to.setFormula(at, treeFromTokens(tokens_, context_, at.row, at.col), cached);
+            to.setFormula(at, treeFromFormula(c.formula, context_, at.row, at.col), cached);
             if (formulas_) formulas_->emplace(cellKey(at.row, at.col), to.cell(at)->formulaSerial());
         } catch (const BiffError& e) {
             if (e.kind() != BiffError::Kind::Unsupported)
@@ -73,7 +72,6 @@ private:
     FormulaContext& context_;
     Diagnostics& diagnostics_;
     std::unordered_map<uint32_t, std::uint64_t>* formulas_ = nullptr;
-    PtgList tokens_;  // reused from formula to formula
 };
 
 void readLayout(const BiffSheet& from, Sheet& to) {

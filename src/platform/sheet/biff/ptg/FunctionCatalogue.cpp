@@ -290,16 +290,19 @@ char FunctionInfo::paramClass(int i) const {
 }
 
 const FunctionInfo* FunctionCatalogue::byIndex(uint16_t index) {
-    const auto* end = std::end(kFunctions);
-    const auto* it = std::lower_bound(std::begin(kFunctions), end, index,
-                                      [](const FunctionInfo& f, uint16_t i) { return f.index < i; });
-    return it != end && it->index == index ? it : nullptr;
+    // Indexes are dense: a table by index, made once, is one look-up per call.
+    static const std::vector<const FunctionInfo*> byIndex = [] {
+        std::vector<const FunctionInfo*> out(size_t(std::end(kFunctions)[-1].index) + 1, nullptr);
+        for (const FunctionInfo& f : kFunctions) out[f.index] = &f;
+        return out;
+    }();
+    return index < byIndex.size() ? byIndex[index] : nullptr;
 }
 
 const QString& FunctionCatalogue::nameOf(const FunctionInfo& f) {
     static const std::vector<QString> names = [] {
         std::vector<QString> out;
-        for (const FunctionInfo& g : kFunctions) out.push_back(QString::fromLatin1(g.name));
+        for (const FunctionInfo& g : kFunctions) out.push_back(QString::fromLatin1(g.name).toUpper());
         return out;
     }();
     return names[size_t(&f - std::begin(kFunctions))];

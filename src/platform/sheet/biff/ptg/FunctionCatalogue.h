@@ -38,7 +38,7 @@ public:
     static const FunctionInfo* byIndex(uint16_t index);
     // Case-insensitive.
     static const FunctionInfo* byName(const QString& name);
-    // The function's name as text, made once (an entry of this catalogue).
+    // The function's name as text in upper case, made once (an entry of this catalogue).
     static const QString& nameOf(const FunctionInfo& f);
     // The index that marks a call of an add-in or macro function by name.
     static constexpr uint16_t kExternal = 255;

@@ -24,6 +24,10 @@ enum class PtgKind : uint8_t {
 
 enum class PtgClass : uint8_t { None = 0, Reference = 0x20, Value = 0x40, Array = 0x60 };
 
+// The kind and class of a token id as stored.
+constexpr PtgKind ptgKind(uint8_t id) { return PtgKind(id < 0x20 ? id : ((id & 0x1F) | 0x20)); }
+constexpr PtgClass ptgClass(uint8_t id) { return id < 0x20 ? PtgClass::None : PtgClass(id & 0x60); }
+
 // One cell of a reference token. For the relative forms (RefN, AreaN) row
 // and column are offsets from the cell the formula is used in.
 struct PtgCell {
@@ -33,6 +37,11 @@ struct PtgCell {
     bool colRelative = true;
     bool operator==(const PtgCell&) const = default;
 };
+
+// The column field of a reference holds 14 bits of column (8 bits of offset
+// in the relative forms) and these two flags.
+constexpr uint16_t kPtgRowRelative = 0x4000;
+constexpr uint16_t kPtgColRelative = 0x8000;
 
 // PtgAttr subtypes.
 namespace attr {
@@ -57,8 +66,8 @@ struct Ptg {
     int arrayRows = 0, arrayCols = 0;
     QList<QVariant> arrayValues;  // Array: row by row; double, QString, bool, or an error code as int in ArrayError
 
-    PtgKind kind() const { return PtgKind(id < 0x20 ? id : ((id & 0x1F) | 0x20)); }
-    PtgClass tokenClass() const { return id < 0x20 ? PtgClass::None : PtgClass(id & 0x60); }
+    PtgKind kind() const { return ptgKind(id); }
+    PtgClass tokenClass() const { return ptgClass(id); }
     void setClass(PtgClass c) {
         if (id >= 0x20) id = uint8_t((id & 0x1F) | (c == PtgClass::None ? 0x20 : uint8_t(c)));
     }

@@ -3,9 +3,9 @@
 #include "platform/sheet/biff/BiffError.h"
 
 #include <QByteArray>
+#include <QtEndian>
 #include <QString>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -76,11 +76,7 @@ public:
         if (wide) {
             need(count * 2);
             QString s(count, Qt::Uninitialized);
-            char16_t* out = reinterpret_cast<char16_t*>(s.data());
-            if constexpr (std::endian::native == std::endian::little)
-                std::memcpy(out, data_ + pos_, size_t(count) * 2);
-            else
-                for (qsizetype i = 0; i < count; ++i) out[i] = char16_t(data_[pos_ + 2 * i] | (data_[pos_ + 2 * i + 1] << 8));
+            qFromLittleEndian<char16_t>(data_ + pos_, count, s.data());
             pos_ += count * 2;
             return s;
         }
