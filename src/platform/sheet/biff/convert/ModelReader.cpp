@@ -18,12 +18,20 @@ namespace sheet::biff {
 namespace {
 
 void readStyles(const BiffBook& book, StyleTable& styles) {
-    QHash<uint16_t, QString> formats;
-    for (const FormatRecord& f : book.findAllGlobal<FormatRecord>()) formats.insert(f.index, f.code);
+    QHash<uint16_t, QString> codes;
+    for (const FormatRecord& f : book.findAllGlobal<FormatRecord>()) codes.insert(f.index, f.code);
+    // Many XFs share a format: each code is parsed once.
+    QHash<uint16_t, NumberFormat> parsed;
     uint16_t index = 0;
     for (const XfRecord& xf : book.findAllGlobal<XfRecord>()) {
         const uint16_t f = xf.numberFormat();
-        styles.setFormatCode(index++, formats.value(f, BuiltInFormats::code(f).value_or(QStringLiteral("General"))));
+        auto it = parsed.constFind(f);
+        if (it == parsed.constEnd()) {
+            const auto code = codes.constFind(f);
+            it = parsed.insert(f, NumberFormat(code != codes.constEnd() ? *code
+                                                                         : BuiltInFormats::code(f).value_or(QStringLiteral("General"))));
+        }
+        styles.setFormat(index++, *it);
     }
 }
 
