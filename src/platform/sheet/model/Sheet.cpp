@@ -20,11 +20,16 @@ const Value& emptyValue()
     return empty;
 }
 
+[[noreturn]] void outsideSheet(int col, int row)
+{
+    throw SheetError(QStringLiteral("Cell (column %1, row %2) lies outside the sheet").arg(col).arg(row).toStdString());
+}
+
 CellAddress checkedAddress(int col, int row)
 {
     const CellAddress a{col, row};
     if (!a.isValid())
-        throw SheetError(QStringLiteral("Cell (column %1, row %2) lies outside the sheet").arg(col).arg(row).toStdString());
+        outsideSheet(col, row);
     return a;
 }
 
@@ -79,7 +84,7 @@ const Cell* Sheet::cell(int col, int row) const
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || col < 0)
         return nullptr;
-    const std::vector<Cell>& cells = rows_[row];
+    const CellRow& cells = rows_[row];
     if (col >= static_cast<int>(cells.size()) || !cells[col].present_)
         return nullptr;
     return &cells[col];
@@ -97,11 +102,13 @@ Cell& Sheet::ensureCell(int col, int row)
         rows_.resize(row + 1);
         workbook_->cellsMoved();
     }
-    std::vector<Cell>& cells = rows_[row];
+    CellRow& cells = rows_[row];
     if (col >= static_cast<int>(cells.size())) {
-        // Rows fill left to right: room for a few more cells at once.
+        // Rows fill left to right: room for the columns the file said it
+        // uses, or for a few more cells at once.
         if (static_cast<std::size_t>(col) >= cells.capacity())
-            cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(), std::size_t(8)}));
+            cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(),
+                                    static_cast<std::size_t>(columnsPerRow_), std::size_t(8)}));
         cells.resize(col + 1);
         workbook_->cellsMoved();
     }
@@ -118,6 +125,12 @@ Cell& Sheet::ensureCell(const QString& a1)
 {
     const CellAddress a = checkedAddress(a1);
     return ensureCell(a.col, a.row);
+}
+
+void Sheet::reserve(int rows, int cols)
+{
+    rows_.reserve(static_cast<std::size_t>(std::clamp(rows, 0, kMaxRows)));
+    columnsPerRow_ = std::clamp(cols, 0, kMaxColumns);
 }
 
 int Sheet::columnSlots(int row) const
@@ -151,7 +164,7 @@ void Sheet::recomputeUsedArea()
     int left = kMaxColumns;
     int right = -1;
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-        const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(r)];
+        const CellRow& cells = rows_[static_cast<std::size_t>(r)];
         int first = 0;
         while (first < static_cast<int>(cells.size()) && !cells[static_cast<std::size_t>(first)].present_)
             ++first;
@@ -303,7 +316,8 @@ void Sheet::clear()
 {
     bool hadFormulas = false;
     forEachCell([&hadFormulas](CellAddress, const Cell& c) { hadFormulas = hadFormulas || c.hasFormula(); });
-    rows_.clear();
+    rows_ = std::pmr::vector<CellRow>(&cellArena_);
+    cellArena_.release();
     workbook_->cellsMoved();
     rowInfos_.clear();
     columns_.clear();
@@ -371,7 +385,8 @@ void Sheet::setRowHidden(int row, bool hidden)
 {
     if (row < 0 || row >= kMaxRows)
         return;
-    RowInfo info = rowInfos_.count(row) ? rowInfos_[row] : RowInfo{};
+    const auto it = rowInfos_.find(row);
+    RowInfo info = it != rowInfos_.end() ? it->second : RowInfo{};
     info.hidden = hidden;
     setRowInfo(row, info);
 }
@@ -380,15 +395,10 @@ void Sheet::setRowInfo(int row, const RowInfo& info)
 {
     if (row < 0 || row >= kMaxRows)
         return;
-    if (info.isDefault()) {
+    if (info.isDefault())
         rowInfos_.erase(row);
-        return;
-    }
-    // Rows mostly come in order: a new last row goes in at the end.
-    if (rowInfos_.empty() || rowInfos_.rbegin()->first < row)
-        rowInfos_.emplace_hint(rowInfos_.end(), row, info);
     else
-        rowInfos_[row] = info;
+        rowInfos_.set(row, info);
 }
 
 } // namespace sheet

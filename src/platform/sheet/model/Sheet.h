@@ -6,12 +6,14 @@
 #include "platform/sheet/model/CellAddress.h"
 #include "platform/sheet/model/ColumnInfo.h"
 #include "platform/sheet/model/RowInfo.h"
+#include "platform/sheet/model/RowInfoTable.h"
 #include "platform/sheet/model/Value.h"
 #include "platform/sheet/model/ViewSettings.h"
 
 #include <QString>
 
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <vector>
@@ -106,7 +108,7 @@ public:
     bool isRowHidden(int row) const;
     void setRowHidden(int row, bool hidden = true); // rows outside the sheet are ignored
     // The rows that have attributes, by row index.
-    const std::map<int, RowInfo>& rowInfos() const { return rowInfos_; }
+    const RowInfoTable& rowInfos() const { return rowInfos_; }
     void setRowInfo(int row, const RowInfo& info);
     // Column attributes in file order; the engine does not read them.
     std::vector<ColumnInfo>& columns() { return columns_; }
@@ -118,6 +120,12 @@ public:
     // The sheet's default number of decimals; kept, never used by evaluation.
     int defaultDecimals() const { return defaultDecimals_; }
     void setDefaultDecimals(int decimals) { defaultDecimals_ = decimals; }
+
+    // Makes room for cells in rows 0 to rows - 1 and columns 0 to cols - 1
+    // (a file's used range), so that filling them in moves nothing. Changes
+    // nothing a reader of the sheet sees; sizes beyond the sheet's limits
+    // count as those limits.
+    void reserve(int rows, int cols);
 
     // ---- used area
     // The smallest range holding every cell (blank styled cells included);
@@ -132,7 +140,7 @@ public:
     void forEachCell(F&& f) const
     {
         for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-            const std::vector<Cell>& row = rows_[r];
+            const CellRow& row = rows_[r];
             for (int c = 0; c < static_cast<int>(row.size()); ++c)
                 if (row[c].present_)
                     f(CellAddress{c, r}, row[c]);
@@ -162,8 +170,14 @@ private:
 
     Workbook* workbook_;
     QString name_;
-    std::vector<std::vector<Cell>> rows_;
-    std::map<int, RowInfo> rowInfos_;
+    // Rows and their cells come from the sheet's own arena: a file's few
+    // thousand cells then cost a few allocations, and dropping the sheet
+    // frees them at once. The arena is emptied by clear(); rows that grow
+    // leave their old slots in it until then (at most about as many again).
+    std::pmr::monotonic_buffer_resource cellArena_;
+    std::pmr::vector<CellRow> rows_{&cellArena_};
+    int columnsPerRow_ = 0; // slots a row gets when its first cell is set
+    RowInfoTable rowInfos_;
     std::vector<ColumnInfo> columns_;
     ViewSettings view_;
     int defaultDecimals_ = 2;

@@ -7,6 +7,7 @@
 #include "platform/sheet/biff/ptg/FormulaTokens.h"
 #include "platform/sheet/biff/ptg/FunctionCatalogue.h"
 #include "platform/sheet/biff/record/ColInfoRecord.h"
+#include "platform/sheet/biff/record/DimensionsRecord.h"
 #include "platform/sheet/biff/record/FormatRecord.h"
 #include "platform/sheet/biff/record/XfRecord.h"
 #include "platform/sheet/formula/FormulaError.h"
@@ -114,6 +115,22 @@ void readNames(const BookNames& names, FormulaContext& context, const std::vecto
     }
 }
 
+// Room for the sheet's cells before they are set, from the file's used range
+// (DIMENSIONS) and its last cell. A sheet whose used range is mostly empty
+// gets no room per row: its rows grow as cells come.
+void reserveCells(const BiffSheet& from, Sheet& to) {
+    if (from.cells.empty()) return;
+    const int rows = keyRow(from.cells.rbegin()->first) + 1;
+    int cols = 0;
+    try {
+        if (const auto dimensions = from.find<DimensionsRecord>()) cols = dimensions->endCol;
+    } catch (const BiffError&) {
+        // a short DIMENSIONS record: no hint, the cells are read all the same
+    }
+    if (double(rows) * cols > 4.0 * double(from.cells.size())) cols = 0;
+    to.reserve(rows, cols);
+}
+
 } // namespace
 
 std::vector<int> ModelReader::read(const BiffBook& book, Workbook& workbook, Diagnostics& diagnostics, ReadFormulas* formulas) {
@@ -146,6 +163,7 @@ std::vector<int> ModelReader::read(const BiffBook& book, Workbook& workbook, Dia
     for (size_t m = 0; m < bookOf.size(); ++m) {
         const BiffSheet& from = book.sheets[size_t(bookOf[m])];
         Sheet& to = workbook.sheet(int(m));
+        reserveCells(from, to);
         cells.read(from, to, formulas ? &(*formulas)[size_t(bookOf[m])] : nullptr);
         readLayout(from, to);
     }
