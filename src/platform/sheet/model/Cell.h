@@ -49,11 +49,10 @@ public:
 private:
     friend class Sheet;
     friend class Workbook;
-    friend class calc::FormulaCell;
     friend class calc::Recalculator;
 
     Value value_;
-    std::unique_ptr<calc::FormulaCell> formula_;
+    calc::FormulaCellPtr formula_;
     std::uint16_t xf_ = StyleTable::kDefaultXf;
     bool present_ = false; // the slot holds a cell (sheets store rows densely)
 };

@@ -1,7 +1,6 @@
 #include "platform/sheet/model/Sheet.h"
 
 #include "platform/format/NumberText.h"
-#include "platform/sheet/calc/FormulaCell.h"
 #include "platform/sheet/calc/FunctionTable.h"
 #include "platform/sheet/formula/Parser.h"
 #include "platform/sheet/model/SheetError.h"
@@ -95,6 +94,18 @@ Cell* Sheet::findCell(int col, int row)
     return const_cast<Cell*>(static_cast<const Sheet*>(this)->cell(col, row));
 }
 
+inline void Sheet::growUsedArea(int col, int row)
+{
+    if (!usedArea_) {
+        usedArea_ = CellRange{{col, row}, {col, row}};
+        return;
+    }
+    usedArea_->first.col = std::min(usedArea_->first.col, col);
+    usedArea_->first.row = std::min(usedArea_->first.row, row);
+    usedArea_->last.col = std::max(usedArea_->last.col, col);
+    usedArea_->last.row = std::max(usedArea_->last.row, row);
+}
+
 Cell& Sheet::ensureCell(int col, int row)
 {
     checkedAddress(col, row);
@@ -109,7 +120,10 @@ Cell& Sheet::ensureCell(int col, int row)
         if (static_cast<std::size_t>(col) >= cells.capacity())
             cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(),
                                     static_cast<std::size_t>(columnsPerRow_), std::size_t(8)}));
-        cells.resize(col + 1);
+        if (col == static_cast<int>(cells.size()))
+            cells.emplace_back();
+        else
+            cells.resize(col + 1);
         workbook_->cellsMoved();
     }
     Cell& c = cells[col];
@@ -143,18 +157,6 @@ std::span<const Cell> Sheet::rowCells(int row) const
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return {};
     return rows_[row];
-}
-
-void Sheet::growUsedArea(int col, int row)
-{
-    if (!usedArea_) {
-        usedArea_ = CellRange{{col, row}, {col, row}};
-        return;
-    }
-    usedArea_->first.col = std::min(usedArea_->first.col, col);
-    usedArea_->first.row = std::min(usedArea_->first.row, row);
-    usedArea_->last.col = std::max(usedArea_->last.col, col);
-    usedArea_->last.row = std::max(usedArea_->last.row, row);
 }
 
 void Sheet::recomputeUsedArea()
@@ -317,6 +319,7 @@ void Sheet::clear()
     bool hadFormulas = false;
     forEachCell([&hadFormulas](CellAddress, const Cell& c) { hadFormulas = hadFormulas || c.hasFormula(); });
     rows_ = std::pmr::vector<CellRow>(&cellArena_);
+    formulas_.forget();
     cellArena_.release();
     workbook_->cellsMoved();
     rowInfos_.clear();
@@ -345,7 +348,7 @@ void Sheet::setFormula(CellAddress address, formula::Node tree, const Value& cac
     checkedAddress(address.col, address.row);
     calc::checkArguments(tree);
     Cell& c = ensureCell(address.col, address.row);
-    c.formula_ = std::make_unique<calc::FormulaCell>(std::move(tree));
+    c.formula_ = formulas_.make(std::move(tree));
     c.value_ = cachedResult;
     workbook_->formulasChanged(false);
 }

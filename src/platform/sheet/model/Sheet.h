@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sheet/calc/FormulaPool.h"
 #include "platform/sheet/formula/Ast.h"
 #include "platform/sheet/formula/Notation.h"
 #include "platform/sheet/model/Cell.h"
@@ -170,11 +171,13 @@ private:
 
     Workbook* workbook_;
     QString name_;
-    // Rows and their cells come from the sheet's own arena: a file's few
-    // thousand cells then cost a few allocations, and dropping the sheet
-    // frees them at once. The arena is emptied by clear(); rows that grow
-    // leave their old slots in it until then (at most about as many again).
+    // Rows, their cells and formulas come from the sheet's own arena: a
+    // file's few thousand cells then cost a few allocations, and dropping
+    // the sheet frees them at once. The arena is emptied by clear(); rows
+    // that grow leave their old slots in it until then (at most about as
+    // many again), formulas reuse the blocks of removed ones.
     std::pmr::monotonic_buffer_resource cellArena_;
+    calc::FormulaPool formulas_{cellArena_}; // the cells' formulas, from the same arena
     std::pmr::vector<CellRow> rows_{&cellArena_};
     int columnsPerRow_ = 0; // slots a row gets when its first cell is set
     RowInfoTable rowInfos_;
