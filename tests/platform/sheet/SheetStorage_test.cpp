@@ -129,3 +129,19 @@ TEST(SheetStorage, RowAttributesReadInRowOrderWhateverTheOrderSet)
     EXPECT_TRUE(s.isRowHidden(7));
     EXPECT_FALSE(s.isRowHidden(9));
 }
+
+// A value read from a cell of the same row, written where the row must grow
+// for it: the row's cells move, the value written is still the one read.
+TEST(SheetStorage, ValuesCopiedWithinARowThatGrows)
+{
+    Workbook book;
+    Sheet& s = book.addSheet(QStringLiteral("S"));
+    s.setText(0, 0, QStringLiteral("перенос"));
+    s.setNumber(1, 0, 2.5);
+    s.setValue(CellAddress{200, 0}, s.value(0, 0));
+    s.setValue(CellAddress{250, 0}, s.value(1, 0), 17);
+    EXPECT_EQ(s.value(200, 0), Value::fromText(QStringLiteral("перенос")));
+    EXPECT_EQ(s.value(250, 0), Value::fromNumber(2.5));
+    EXPECT_EQ(s.xf({250, 0}), 17);
+    EXPECT_EQ(s.value(0, 0), Value::fromText(QStringLiteral("перенос")));
+}

@@ -239,7 +239,7 @@ void Sheet::dropFormula(Cell& cell)
     }
 }
 
-void Sheet::storeConstant(Cell& cell, const Value& value)
+void Sheet::storeConstant(Cell& cell, Value&& value)
 {
     dropFormula(cell);
     if (value.isNumber() && !std::isfinite(value.number())) {
@@ -250,24 +250,24 @@ void Sheet::storeConstant(Cell& cell, const Value& value)
         cell.value_ = Value::fromNumber(workbook_->styles().format(cell.xf_).roundAsDisplayed(value.number()));
         return;
     }
-    cell.value_ = value;
+    cell.value_ = std::move(value);
 }
 
-void Sheet::setValue(CellAddress address, const Value& value)
+void Sheet::setValue(CellAddress address, Value value)
 {
-    storeConstant(ensureCell(address.col, address.row), value);
+    storeConstant(ensureCell(address.col, address.row), std::move(value));
 }
 
-void Sheet::setValue(CellAddress address, const Value& value, std::uint16_t xf)
+void Sheet::setValue(CellAddress address, Value value, std::uint16_t xf)
 {
     Cell& c = ensureCell(address.col, address.row);
-    storeConstant(c, value);
+    storeConstant(c, std::move(value));
     c.xf_ = xf;
 }
 
-void Sheet::setValue(const QString& a1, const Value& value)
+void Sheet::setValue(const QString& a1, Value value)
 {
-    storeConstant(ensureCell(a1), value);
+    storeConstant(ensureCell(a1), std::move(value));
 }
 
 void Sheet::setNumber(int col, int row, double value)
@@ -343,13 +343,13 @@ void Sheet::setFormula(const QString& a1, const QString& text, formula::Notation
     setFormula(a, formula::parseFormula(text, notation));
 }
 
-void Sheet::setFormula(CellAddress address, formula::Node tree, const Value& cachedResult)
+void Sheet::setFormula(CellAddress address, formula::Node tree, Value cachedResult)
 {
     checkedAddress(address.col, address.row);
     calc::checkArguments(tree);
     Cell& c = ensureCell(address.col, address.row);
     c.formula_ = formulas_.make(std::move(tree));
-    c.value_ = cachedResult;
+    c.value_ = std::move(cachedResult);
     workbook_->formulasChanged(false);
 }
 

@@ -68,11 +68,13 @@ public:
     QString text(const QString& a1) const;
 
     // ---- writing values (constants replace a formula)
-    void setValue(CellAddress address, const Value& value);
-    void setValue(const QString& a1, const Value& value);
+    // The value is taken by value: it may be another cell's, which making
+    // room for this one can move.
+    void setValue(CellAddress address, Value value);
+    void setValue(const QString& a1, Value value);
     // The value, then the format: setValue and setXf with one cell look-up
     // (the file reader's path, once per cell).
-    void setValue(CellAddress address, const Value& value, std::uint16_t xf);
+    void setValue(CellAddress address, Value value, std::uint16_t xf);
     void setNumber(int col, int row, double value); // NaN and infinities store #NUM!
     void setNumber(const QString& a1, double value);
     void setText(int col, int row, const QString& value);
@@ -94,7 +96,7 @@ public:
     // A formula tree, with the result the file stored for it (shown until the
     // next recalculation). Throws FormulaError when a known function gets a
     // wrong number of arguments.
-    void setFormula(CellAddress address, formula::Node tree, const Value& cachedResult = {});
+    void setFormula(CellAddress address, formula::Node tree, Value cachedResult = {});
 
     // ---- styles
     std::uint16_t xf(CellAddress address) const; // kDefaultXf for a missing cell
@@ -165,7 +167,7 @@ private:
     Cell* findCell(int col, int row);
     Cell& ensureCell(int col, int row);
     Cell& ensureCell(const QString& a1);
-    void storeConstant(Cell& cell, const Value& value);
+    void storeConstant(Cell& cell, Value&& value);
     void dropFormula(Cell& cell);
     void growUsedArea(int col, int row);
 
