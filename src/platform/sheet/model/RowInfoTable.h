@@ -10,8 +10,10 @@
 namespace sheet {
 
 // The row attributes of a sheet by row index, in row order: a sorted array
-// rather than a tree, since rows arrive in order from a file and are looked
-// up far more often than set. Reads like a std::map<int, RowInfo>.
+// rather than a tree, since rows arrive in order (from a file, and from the
+// program hiding rows top down) and are looked up far more often than set.
+// A row set before the last one moves those after it. Reads like a
+// std::map<int, RowInfo>.
 class RowInfoTable {
 public:
     using value_type = std::pair<int, RowInfo>;
@@ -49,7 +51,6 @@ public:
             entries_.erase(it);
     }
     void clear() { entries_.clear(); }
-    void reserve(std::size_t rows) { entries_.reserve(rows); }
 
 private:
     static bool before(const value_type& e, int row) { return e.first < row; }
