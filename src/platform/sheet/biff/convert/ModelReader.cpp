@@ -116,8 +116,9 @@ void readNames(const BookNames& names, FormulaContext& context, const std::vecto
 }
 
 // Room for the sheet's cells before they are set, from the file's used range
-// (DIMENSIONS) and its last cell. A sheet whose used range is mostly empty
-// gets no room per row: its rows grow as cells come.
+// (DIMENSIONS) and its last cell. Each row then gets the used range's width
+// at once, unless that comes to more than eight slots a cell (a sheet with
+// a few wide rows among many narrow ones): its rows grow as cells come.
 void reserveCells(const BiffSheet& from, Sheet& to) {
     if (from.cells.empty()) return;
     const int rows = keyRow(from.cells.rbegin()->first) + 1;
@@ -127,7 +128,7 @@ void reserveCells(const BiffSheet& from, Sheet& to) {
     } catch (const BiffError&) {
         // a short DIMENSIONS record: no hint, the cells are read all the same
     }
-    if (double(rows) * cols > 4.0 * double(from.cells.size())) cols = 0;
+    if (double(rows) * cols > 8.0 * double(from.cells.size())) cols = 0;
     to.reserve(rows, cols);
 }
 
