@@ -65,6 +65,20 @@ TEST(SheetStorage, RoomMadeAheadChangesNothingVisible)
     }
 }
 
+// Room made after formulas were calculated: they still read their cells.
+TEST(SheetStorage, RoomMadeLaterKeepsFormulasReadingTheirCells)
+{
+    Workbook book;
+    Sheet& s = book.addSheet(QStringLiteral("S"));
+    fill(s);
+    book.recalculate();
+    s.reserve(5000, 20);
+    s.setNumber(0, 0, 10);
+    book.recalculate();
+    EXPECT_EQ(s.number(0, 41), 15.0);
+    EXPECT_EQ(layoutOf(s).cells.size(), 6u);
+}
+
 // Formulas set, replaced and removed again and again, then the sheet
 // emptied and filled anew: each cell keeps its own tree and result.
 TEST(SheetStorage, FormulasSetAgainAndAgainKeepTheirOwnTrees)

@@ -143,7 +143,11 @@ Cell& Sheet::ensureCell(const QString& a1)
 
 void Sheet::reserve(int rows, int cols)
 {
-    rows_.reserve(static_cast<std::size_t>(std::clamp(rows, 0, kMaxRows)));
+    const auto wanted = static_cast<std::size_t>(std::clamp(rows, 0, kMaxRows));
+    if (wanted > rows_.capacity()) {
+        rows_.reserve(wanted);
+        workbook_->cellsMoved();
+    }
     columnsPerRow_ = std::clamp(cols, 0, kMaxColumns);
 }
 
