@@ -32,16 +32,16 @@ public:
     }
 
     // All rows of a sheet.
-    std::span<const std::vector<Cell>> rows(int sheet) const
+    std::span<const CellRow> rows(int sheet) const
     {
-        return sheet >= 0 && sheet < sheetCount() ? sheets_[static_cast<std::size_t>(sheet)] : std::span<const std::vector<Cell>>();
+        return sheet >= 0 && sheet < sheetCount() ? sheets_[static_cast<std::size_t>(sheet)] : std::span<const CellRow>();
     }
 
     std::span<const Cell> row(int sheet, int row) const
     {
         if (sheet < 0 || sheet >= sheetCount())
             return {};
-        const std::span<const std::vector<Cell>> rows = sheets_[static_cast<std::size_t>(sheet)];
+        const std::span<const CellRow> rows = sheets_[static_cast<std::size_t>(sheet)];
         if (row < 0 || row >= static_cast<int>(rows.size()))
             return {};
         return rows[static_cast<std::size_t>(row)];
@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    std::vector<std::span<const std::vector<Cell>>> sheets_;
+    std::vector<std::span<const CellRow>> sheets_;
     bool date1904_ = false;
 };
 

@@ -16,7 +16,7 @@ public:
     virtual int sheetCount() const = 0;
     // The rows of a sheet, each the cell slots of columns 0 to its size - 1
     // (a slot without a cell reads as empty). Valid while no cell is added.
-    virtual std::span<const std::vector<Cell>> rows(int sheet) const = 0;
+    virtual std::span<const CellRow> rows(int sheet) const = 0;
     virtual bool date1904() const = 0;
 };
 

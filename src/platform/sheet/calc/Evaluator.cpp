@@ -54,7 +54,6 @@ Evaluator::Evaluator(const CellGrid& book)
     , ctx_(book, arrays_, refLists_)
     , functions_(functionCatalogue())
 {
-    stack_.resize(32);
 }
 
 bool Evaluator::runNumeric(const Program& program, double& result)
@@ -74,8 +73,10 @@ Value Evaluator::evaluate(const Program& program, int sheet, int col, int row)
         arrays_.clear();
     if (!refLists_.empty())
         refLists_.clear();
+    // Sized on the first formula that needs it: a workbook that is only
+    // loaded and saved never pays for the stack.
     if (static_cast<int>(stack_.size()) < program.maxStack + 1)
-        stack_.resize(static_cast<std::size_t>(program.maxStack) + 1);
+        stack_.resize(std::max<std::size_t>(static_cast<std::size_t>(program.maxStack) + 1, 32));
     Operand* st = stack_.data();
     int sp = 0;
     const Instr* code = program.code.data();

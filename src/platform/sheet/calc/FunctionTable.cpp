@@ -67,13 +67,14 @@ void checkArguments(const formula::Node& tree)
     // Iterative, so that a deep tree from a file cannot exhaust the stack.
     static thread_local std::vector<const formula::Node*> pending;  // kept between calls: no allocation per formula
     pending.assign(1, &tree);
+    const std::span<const FunctionSpec> functions = functionCatalogue();
     while (!pending.empty()) {
         const formula::Node* n = pending.back();
         pending.pop_back();
         if (n->kind == formula::NodeKind::Function) {
             const int index = findFunction(n->text);
             if (index >= 0) {
-                const FunctionSpec& spec = functionCatalogue()[static_cast<std::size_t>(index)];
+                const FunctionSpec& spec = functions[static_cast<std::size_t>(index)];
                 const int count = static_cast<int>(n->children.size());
                 if (count < spec.minArgs || count > spec.maxArgs) {
                     const QString range = spec.minArgs == spec.maxArgs

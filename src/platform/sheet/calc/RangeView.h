@@ -22,7 +22,7 @@ public:
             const auto row = static_cast<std::size_t>(row0_ + r);
             if (row >= sheetRows_.size())
                 return CellGrid::emptyValue();
-            const std::vector<Cell>& cells = sheetRows_[row];
+            const CellRow& cells = sheetRows_[row];
             const auto col = static_cast<std::size_t>(col0_ + c);
             return col < cells.size() ? cells[col].value() : CellGrid::emptyValue();
         }
@@ -34,7 +34,7 @@ private:
 
     const EvalContext& ctx_;
     const Operand& op_;
-    std::span<const std::vector<Cell>> sheetRows_; // the sheet's rows, for a reference
+    std::span<const CellRow> sheetRows_; // the sheet's rows, for a reference
     bool isArea_ = false;
     int row0_ = 0;
     int col0_ = 0;

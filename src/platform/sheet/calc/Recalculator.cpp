@@ -25,7 +25,7 @@ public:
     void refresh(const std::vector<Sheet*>& sheets) { sheets_ = sheets; }
 
     int sheetCount() const override { return static_cast<int>(sheets_.size()); }
-    std::span<const std::vector<Cell>> rows(int sheet) const override
+    std::span<const CellRow> rows(int sheet) const override
     {
         if (sheet < 0 || sheet >= sheetCount())
             return {};

@@ -1,19 +1,8 @@
 #include "platform/sheet/model/Cell.h"
 
-#include "platform/sheet/calc/FormulaCell.h"
 #include "platform/sheet/formula/Printer.h"
-#include "platform/sheet/model/StyleTable.h"
 
 namespace sheet {
-
-Cell::Cell()
-    : xf_(StyleTable::kDefaultXf)
-{
-}
-
-Cell::~Cell() = default;
-Cell::Cell(Cell&&) noexcept = default;
-Cell& Cell::operator=(Cell&&) noexcept = default;
 
 const formula::Node* Cell::formula() const
 {

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "platform/sheet/calc/FormulaCell.h"
 #include "platform/sheet/formula/Ast.h"
 #include "platform/sheet/formula/Notation.h"
+#include "platform/sheet/model/StyleTable.h"
 #include "platform/sheet/model/Value.h"
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
+#include <vector>
 
 namespace sheet {
 
 namespace calc {
-class FormulaCell;
 class Recalculator;
 }
 
@@ -23,10 +26,11 @@ class Recalculator;
 // or removed on it.
 class Cell {
 public:
-    Cell();
-    ~Cell();
-    Cell(Cell&&) noexcept;
-    Cell& operator=(Cell&&) noexcept;
+    // Inline: sheets make and drop cells by the thousand.
+    Cell() = default;
+    ~Cell() = default;
+    Cell(Cell&&) noexcept = default;
+    Cell& operator=(Cell&&) noexcept = default;
 
     // The constant, or for a formula its result of the last recalculation
     // (the cached result given when it was set, until then).
@@ -45,13 +49,16 @@ public:
 private:
     friend class Sheet;
     friend class Workbook;
-    friend class calc::FormulaCell;
     friend class calc::Recalculator;
 
     Value value_;
-    std::unique_ptr<calc::FormulaCell> formula_;
-    std::uint16_t xf_;
+    calc::FormulaCellPtr formula_;
+    std::uint16_t xf_ = StyleTable::kDefaultXf;
     bool present_ = false; // the slot holds a cell (sheets store rows densely)
 };
+
+// The cell slots of one row of a sheet, columns 0 to size() - 1. The sheet
+// allocates all its rows from one arena of its own.
+using CellRow = std::pmr::vector<Cell>;
 
 } // namespace sheet

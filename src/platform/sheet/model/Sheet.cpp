@@ -1,7 +1,6 @@
 #include "platform/sheet/model/Sheet.h"
 
 #include "platform/format/NumberText.h"
-#include "platform/sheet/calc/FormulaCell.h"
 #include "platform/sheet/calc/FunctionTable.h"
 #include "platform/sheet/formula/Parser.h"
 #include "platform/sheet/model/SheetError.h"
@@ -20,11 +19,16 @@ const Value& emptyValue()
     return empty;
 }
 
+[[noreturn]] void outsideSheet(int col, int row)
+{
+    throw SheetError(QStringLiteral("Cell (column %1, row %2) lies outside the sheet").arg(col).arg(row).toStdString());
+}
+
 CellAddress checkedAddress(int col, int row)
 {
     const CellAddress a{col, row};
     if (!a.isValid())
-        throw SheetError(QStringLiteral("Cell (column %1, row %2) lies outside the sheet").arg(col).arg(row).toStdString());
+        outsideSheet(col, row);
     return a;
 }
 
@@ -79,7 +83,7 @@ const Cell* Sheet::cell(int col, int row) const
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()) || col < 0)
         return nullptr;
-    const std::vector<Cell>& cells = rows_[row];
+    const CellRow& cells = rows_[row];
     if (col >= static_cast<int>(cells.size()) || !cells[col].present_)
         return nullptr;
     return &cells[col];
@@ -90,6 +94,18 @@ Cell* Sheet::findCell(int col, int row)
     return const_cast<Cell*>(static_cast<const Sheet*>(this)->cell(col, row));
 }
 
+inline void Sheet::growUsedArea(int col, int row)
+{
+    if (!usedArea_) {
+        usedArea_ = CellRange{{col, row}, {col, row}};
+        return;
+    }
+    usedArea_->first.col = std::min(usedArea_->first.col, col);
+    usedArea_->first.row = std::min(usedArea_->first.row, row);
+    usedArea_->last.col = std::max(usedArea_->last.col, col);
+    usedArea_->last.row = std::max(usedArea_->last.row, row);
+}
+
 Cell& Sheet::ensureCell(int col, int row)
 {
     checkedAddress(col, row);
@@ -97,12 +113,17 @@ Cell& Sheet::ensureCell(int col, int row)
         rows_.resize(row + 1);
         workbook_->cellsMoved();
     }
-    std::vector<Cell>& cells = rows_[row];
+    CellRow& cells = rows_[row];
     if (col >= static_cast<int>(cells.size())) {
-        // Rows fill left to right: room for a few more cells at once.
+        // Rows fill left to right: room for the columns the file said it
+        // uses, or for a few more cells at once.
         if (static_cast<std::size_t>(col) >= cells.capacity())
-            cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(), std::size_t(8)}));
-        cells.resize(col + 1);
+            cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(),
+                                    static_cast<std::size_t>(columnsPerRow_), std::size_t(8)}));
+        if (col == static_cast<int>(cells.size()))
+            cells.emplace_back();
+        else
+            cells.resize(col + 1);
         workbook_->cellsMoved();
     }
     Cell& c = cells[col];
@@ -120,6 +141,16 @@ Cell& Sheet::ensureCell(const QString& a1)
     return ensureCell(a.col, a.row);
 }
 
+void Sheet::reserve(int rows, int cols)
+{
+    const auto wanted = static_cast<std::size_t>(std::clamp(rows, 0, kMaxRows));
+    if (wanted > rows_.capacity()) {
+        rows_.reserve(wanted);
+        workbook_->cellsMoved();
+    }
+    columnsPerRow_ = std::clamp(cols, 0, kMaxColumns);
+}
+
 int Sheet::columnSlots(int row) const
 {
     return row >= 0 && row < static_cast<int>(rows_.size()) ? static_cast<int>(rows_[row].size()) : 0;
@@ -132,18 +163,6 @@ std::span<const Cell> Sheet::rowCells(int row) const
     return rows_[row];
 }
 
-void Sheet::growUsedArea(int col, int row)
-{
-    if (!usedArea_) {
-        usedArea_ = CellRange{{col, row}, {col, row}};
-        return;
-    }
-    usedArea_->first.col = std::min(usedArea_->first.col, col);
-    usedArea_->first.row = std::min(usedArea_->first.row, row);
-    usedArea_->last.col = std::max(usedArea_->last.col, col);
-    usedArea_->last.row = std::max(usedArea_->last.row, row);
-}
-
 void Sheet::recomputeUsedArea()
 {
     int top = -1;
@@ -151,7 +170,7 @@ void Sheet::recomputeUsedArea()
     int left = kMaxColumns;
     int right = -1;
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-        const std::vector<Cell>& cells = rows_[static_cast<std::size_t>(r)];
+        const CellRow& cells = rows_[static_cast<std::size_t>(r)];
         int first = 0;
         while (first < static_cast<int>(cells.size()) && !cells[static_cast<std::size_t>(first)].present_)
             ++first;
@@ -224,7 +243,7 @@ void Sheet::dropFormula(Cell& cell)
     }
 }
 
-void Sheet::storeConstant(Cell& cell, const Value& value)
+void Sheet::storeConstant(Cell& cell, Value&& value)
 {
     dropFormula(cell);
     if (value.isNumber() && !std::isfinite(value.number())) {
@@ -235,24 +254,24 @@ void Sheet::storeConstant(Cell& cell, const Value& value)
         cell.value_ = Value::fromNumber(workbook_->styles().format(cell.xf_).roundAsDisplayed(value.number()));
         return;
     }
-    cell.value_ = value;
+    cell.value_ = std::move(value);
 }
 
-void Sheet::setValue(CellAddress address, const Value& value)
+void Sheet::setValue(CellAddress address, Value value)
 {
-    storeConstant(ensureCell(address.col, address.row), value);
+    storeConstant(ensureCell(address.col, address.row), std::move(value));
 }
 
-void Sheet::setValue(CellAddress address, const Value& value, std::uint16_t xf)
+void Sheet::setValue(CellAddress address, Value value, std::uint16_t xf)
 {
     Cell& c = ensureCell(address.col, address.row);
-    storeConstant(c, value);
+    storeConstant(c, std::move(value));
     c.xf_ = xf;
 }
 
-void Sheet::setValue(const QString& a1, const Value& value)
+void Sheet::setValue(const QString& a1, Value value)
 {
-    storeConstant(ensureCell(a1), value);
+    storeConstant(ensureCell(a1), std::move(value));
 }
 
 void Sheet::setNumber(int col, int row, double value)
@@ -303,7 +322,9 @@ void Sheet::clear()
 {
     bool hadFormulas = false;
     forEachCell([&hadFormulas](CellAddress, const Cell& c) { hadFormulas = hadFormulas || c.hasFormula(); });
-    rows_.clear();
+    rows_ = std::pmr::vector<CellRow>(&cellArena_);
+    formulas_.forget();
+    cellArena_.release();
     workbook_->cellsMoved();
     rowInfos_.clear();
     columns_.clear();
@@ -326,13 +347,13 @@ void Sheet::setFormula(const QString& a1, const QString& text, formula::Notation
     setFormula(a, formula::parseFormula(text, notation));
 }
 
-void Sheet::setFormula(CellAddress address, formula::Node tree, const Value& cachedResult)
+void Sheet::setFormula(CellAddress address, formula::Node tree, Value cachedResult)
 {
     checkedAddress(address.col, address.row);
     calc::checkArguments(tree);
     Cell& c = ensureCell(address.col, address.row);
-    c.formula_ = std::make_unique<calc::FormulaCell>(std::move(tree));
-    c.value_ = cachedResult;
+    c.formula_ = formulas_.make(std::move(tree));
+    c.value_ = std::move(cachedResult);
     workbook_->formulasChanged(false);
 }
 
@@ -371,7 +392,8 @@ void Sheet::setRowHidden(int row, bool hidden)
 {
     if (row < 0 || row >= kMaxRows)
         return;
-    RowInfo info = rowInfos_.count(row) ? rowInfos_[row] : RowInfo{};
+    const auto it = rowInfos_.find(row);
+    RowInfo info = it != rowInfos_.end() ? it->second : RowInfo{};
     info.hidden = hidden;
     setRowInfo(row, info);
 }
@@ -380,15 +402,10 @@ void Sheet::setRowInfo(int row, const RowInfo& info)
 {
     if (row < 0 || row >= kMaxRows)
         return;
-    if (info.isDefault()) {
+    if (info.isDefault())
         rowInfos_.erase(row);
-        return;
-    }
-    // Rows mostly come in order: a new last row goes in at the end.
-    if (rowInfos_.empty() || rowInfos_.rbegin()->first < row)
-        rowInfos_.emplace_hint(rowInfos_.end(), row, info);
     else
-        rowInfos_[row] = info;
+        rowInfos_.set(row, info);
 }
 
 } // namespace sheet

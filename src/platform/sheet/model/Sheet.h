@@ -1,17 +1,20 @@
 #pragma once
 
+#include "platform/sheet/calc/FormulaPool.h"
 #include "platform/sheet/formula/Ast.h"
 #include "platform/sheet/formula/Notation.h"
 #include "platform/sheet/model/Cell.h"
 #include "platform/sheet/model/CellAddress.h"
 #include "platform/sheet/model/ColumnInfo.h"
 #include "platform/sheet/model/RowInfo.h"
+#include "platform/sheet/model/RowInfoTable.h"
 #include "platform/sheet/model/Value.h"
 #include "platform/sheet/model/ViewSettings.h"
 
 #include <QString>
 
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <vector>
@@ -65,11 +68,13 @@ public:
     QString text(const QString& a1) const;
 
     // ---- writing values (constants replace a formula)
-    void setValue(CellAddress address, const Value& value);
-    void setValue(const QString& a1, const Value& value);
+    // The value is taken by value: it may be another cell's, which making
+    // room for this one can move.
+    void setValue(CellAddress address, Value value);
+    void setValue(const QString& a1, Value value);
     // The value, then the format: setValue and setXf with one cell look-up
     // (the file reader's path, once per cell).
-    void setValue(CellAddress address, const Value& value, std::uint16_t xf);
+    void setValue(CellAddress address, Value value, std::uint16_t xf);
     void setNumber(int col, int row, double value); // NaN and infinities store #NUM!
     void setNumber(const QString& a1, double value);
     void setText(int col, int row, const QString& value);
@@ -91,7 +96,7 @@ public:
     // A formula tree, with the result the file stored for it (shown until the
     // next recalculation). Throws FormulaError when a known function gets a
     // wrong number of arguments.
-    void setFormula(CellAddress address, formula::Node tree, const Value& cachedResult = {});
+    void setFormula(CellAddress address, formula::Node tree, Value cachedResult = {});
 
     // ---- styles
     std::uint16_t xf(CellAddress address) const; // kDefaultXf for a missing cell
@@ -106,7 +111,7 @@ public:
     bool isRowHidden(int row) const;
     void setRowHidden(int row, bool hidden = true); // rows outside the sheet are ignored
     // The rows that have attributes, by row index.
-    const std::map<int, RowInfo>& rowInfos() const { return rowInfos_; }
+    const RowInfoTable& rowInfos() const { return rowInfos_; }
     void setRowInfo(int row, const RowInfo& info);
     // Column attributes in file order; the engine does not read them.
     std::vector<ColumnInfo>& columns() { return columns_; }
@@ -118,6 +123,12 @@ public:
     // The sheet's default number of decimals; kept, never used by evaluation.
     int defaultDecimals() const { return defaultDecimals_; }
     void setDefaultDecimals(int decimals) { defaultDecimals_ = decimals; }
+
+    // Makes room for cells in rows 0 to rows - 1 and columns 0 to cols - 1
+    // (a file's used range), so that filling them in moves nothing. Changes
+    // nothing a reader of the sheet sees; sizes beyond the sheet's limits
+    // count as those limits.
+    void reserve(int rows, int cols);
 
     // ---- used area
     // The smallest range holding every cell (blank styled cells included);
@@ -132,7 +143,7 @@ public:
     void forEachCell(F&& f) const
     {
         for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-            const std::vector<Cell>& row = rows_[r];
+            const CellRow& row = rows_[r];
             for (int c = 0; c < static_cast<int>(row.size()); ++c)
                 if (row[c].present_)
                     f(CellAddress{c, r}, row[c]);
@@ -156,14 +167,22 @@ private:
     Cell* findCell(int col, int row);
     Cell& ensureCell(int col, int row);
     Cell& ensureCell(const QString& a1);
-    void storeConstant(Cell& cell, const Value& value);
+    void storeConstant(Cell& cell, Value&& value);
     void dropFormula(Cell& cell);
     void growUsedArea(int col, int row);
 
     Workbook* workbook_;
     QString name_;
-    std::vector<std::vector<Cell>> rows_;
-    std::map<int, RowInfo> rowInfos_;
+    // Rows, their cells and formulas come from the sheet's own arena: a
+    // file's few thousand cells then cost a few allocations, and dropping
+    // the sheet frees them at once. The arena is emptied by clear(); rows
+    // that grow leave their old slots in it until then (at most about as
+    // many again), formulas reuse the blocks of removed ones.
+    std::pmr::monotonic_buffer_resource cellArena_;
+    calc::FormulaPool formulas_{cellArena_}; // the cells' formulas, from the same arena
+    std::pmr::vector<CellRow> rows_{&cellArena_};
+    int columnsPerRow_ = 0; // slots a row gets when its first cell is set
+    RowInfoTable rowInfos_;
     std::vector<ColumnInfo> columns_;
     ViewSettings view_;
     int defaultDecimals_ = 2;

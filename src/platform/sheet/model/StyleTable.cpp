@@ -2,7 +2,21 @@
 
 namespace sheet {
 
-StyleTable::StyleTable() = default;
+namespace {
+
+// "General" parsed once for the process; formats share their parsed form.
+const NumberFormat& generalFormat()
+{
+    static const NumberFormat general;
+    return general;
+}
+
+} // namespace
+
+StyleTable::StyleTable()
+    : general_(generalFormat())
+{
+}
 
 void StyleTable::clear()
 {
@@ -11,9 +25,14 @@ void StyleTable::clear()
 
 void StyleTable::setFormatCode(std::uint16_t xf, const QString& code)
 {
+    setFormat(xf, NumberFormat(code));
+}
+
+void StyleTable::setFormat(std::uint16_t xf, const NumberFormat& format)
+{
     if (xf >= formats_.size())
-        formats_.resize(static_cast<std::size_t>(xf) + 1);
-    formats_[xf] = NumberFormat(code);
+        formats_.resize(static_cast<std::size_t>(xf) + 1, general_);
+    formats_[xf] = format;
 }
 
 QString StyleTable::formatCode(std::uint16_t xf) const

@@ -23,6 +23,9 @@ public:
 
     // Sets the number format code of a style index.
     void setFormatCode(std::uint16_t xf, const QString& code);
+    // Sets a parsed format (shared with the styles that have it already):
+    // for readers whose styles share few codes.
+    void setFormat(std::uint16_t xf, const NumberFormat& format);
     QString formatCode(std::uint16_t xf) const;
     const NumberFormat& format(std::uint16_t xf) const { return xf < formats_.size() ? formats_[xf] : general_; }
 

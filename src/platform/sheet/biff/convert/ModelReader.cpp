@@ -7,6 +7,7 @@
 #include "platform/sheet/biff/ptg/FormulaTokens.h"
 #include "platform/sheet/biff/ptg/FunctionCatalogue.h"
 #include "platform/sheet/biff/record/ColInfoRecord.h"
+#include "platform/sheet/biff/record/DimensionsRecord.h"
 #include "platform/sheet/biff/record/FormatRecord.h"
 #include "platform/sheet/biff/record/XfRecord.h"
 #include "platform/sheet/formula/FormulaError.h"
@@ -18,12 +19,20 @@ namespace sheet::biff {
 namespace {
 
 void readStyles(const BiffBook& book, StyleTable& styles) {
-    QHash<uint16_t, QString> formats;
-    for (const FormatRecord& f : book.findAllGlobal<FormatRecord>()) formats.insert(f.index, f.code);
+    QHash<uint16_t, QString> codes;
+    for (const FormatRecord& f : book.findAllGlobal<FormatRecord>()) codes.insert(f.index, f.code);
+    // Many XFs share a format: each code is parsed once.
+    QHash<uint16_t, NumberFormat> parsed;
     uint16_t index = 0;
     for (const XfRecord& xf : book.findAllGlobal<XfRecord>()) {
         const uint16_t f = xf.numberFormat();
-        styles.setFormatCode(index++, formats.value(f, BuiltInFormats::code(f).value_or(QStringLiteral("General"))));
+        auto it = parsed.constFind(f);
+        if (it == parsed.constEnd()) {
+            const auto code = codes.constFind(f);
+            it = parsed.insert(f, NumberFormat(code != codes.constEnd() ? *code
+                                                                         : BuiltInFormats::code(f).value_or(QStringLiteral("General"))));
+        }
+        styles.setFormat(index++, *it);
     }
 }
 
@@ -104,6 +113,23 @@ void readNames(const BookNames& names, FormulaContext& context, const std::vecto
     }
 }
 
+// Room for the sheet's cells before they are set, from the file's used range
+// (DIMENSIONS) and its last cell. Each row then gets the used range's width
+// at once, unless that comes to more than eight slots a cell (a sheet with
+// a few wide rows among many narrow ones): its rows grow as cells come.
+void reserveCells(const BiffSheet& from, Sheet& to) {
+    if (from.cells.empty()) return;
+    const int rows = keyRow(from.cells.rbegin()->first) + 1;
+    int cols = 0;
+    try {
+        if (const auto dimensions = from.find<DimensionsRecord>()) cols = dimensions->endCol;
+    } catch (const BiffError&) {
+        // a short DIMENSIONS record: no hint, the cells are read all the same
+    }
+    if (double(rows) * cols > 8.0 * double(from.cells.size())) cols = 0;
+    to.reserve(rows, cols);
+}
+
 } // namespace
 
 std::vector<int> ModelReader::read(const BiffBook& book, Workbook& workbook, Diagnostics& diagnostics, ReadFormulas* formulas) {
@@ -136,6 +162,7 @@ std::vector<int> ModelReader::read(const BiffBook& book, Workbook& workbook, Dia
     for (size_t m = 0; m < bookOf.size(); ++m) {
         const BiffSheet& from = book.sheets[size_t(bookOf[m])];
         Sheet& to = workbook.sheet(int(m));
+        reserveCells(from, to);
         cells.read(from, to, formulas ? &(*formulas)[size_t(bookOf[m])] : nullptr);
         readLayout(from, to);
     }
