@@ -105,7 +105,7 @@ void readNames(const BookNames& names, FormulaContext& context, const std::vecto
         d.scopeSheet = n.sheet > 0 && size_t(n.sheet - 1) < modelOf.size() ? modelOf[n.sheet - 1] : -1;
         if (n.sheet > 0 && d.scopeSheet < 0) continue;  // local to a chart or macro sheet
         try {
-            d.formula = treeFromTokens(decodeFormula(n.formula), context, 0, 0);
+            d.formula = treeFromFormula(n.formula, context, 0, 0);
             workbook.setName(std::move(d));
         } catch (const BiffError& e) {
             diagnostics.warn(QStringLiteral("The name \"%1\" is kept in the file only: %2").arg(n.displayName(), e.message()));

@@ -96,7 +96,7 @@ private:
 
     std::optional<formula::Node> treeOf(const BiffCell& old, CellAddress at) {
         try {
-            return treeFromTokens(decodeFormula(old.formula), context_, at.row, at.col);
+            return treeFromFormula(old.formula, context_, at.row, at.col);
         } catch (const BiffError&) {
             return std::nullopt;
         }
