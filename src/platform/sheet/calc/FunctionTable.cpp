@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace sheet::calc {
@@ -34,6 +35,17 @@ const Catalogue& catalogue()
     return instance;
 }
 
+// Whether a kept name has the text of another.
+bool sameText(const QString& kept, const QString& name)
+{
+    if (kept.size() != name.size())
+        return false;
+    // A buffer the kept copy owns cannot change while it holds it.
+    if (kept.constData() == name.constData() && kept.data_ptr().isMutable())
+        return true;
+    return kept == name;
+}
+
 } // namespace
 
 std::span<const FunctionSpec> functionCatalogue()
@@ -43,10 +55,23 @@ std::span<const FunctionSpec> functionCatalogue()
 
 int findFunction(const QString& name)
 {
+    // The names of a workbook's formulas mostly share a few texts: a small
+    // table by text address answers them with one comparison, not a hash.
+    struct Recent {
+        QString name;
+        int index = -1;
+    };
+    static thread_local std::array<Recent, 16> recent;
+    Recent& r = recent[(reinterpret_cast<quintptr>(name.constData()) >> 4) % recent.size()];
+    if (sameText(r.name, name))
+        return r.index;
     const auto& byName = catalogue().byName;
     // Names from files and the parser come in upper case already.
     const auto it = byName.constFind(name);
-    return it != byName.cend() ? *it : byName.value(name.toUpper(), -1);
+    r.index = it != byName.cend() ? *it : byName.value(name.toUpper(), -1);
+    // Kept in a buffer of its own: a name over raw characters may lose them.
+    r.name = name.data_ptr().isMutable() ? name : QString(name.constData(), name.size());
+    return r.index;
 }
 
 int findFunction(QStringView name)
@@ -86,7 +111,8 @@ void checkArguments(const formula::Node& tree)
             }
         }
         for (const formula::Node& child : n->children)
-            pending.push_back(&child);
+            if (child.kind == formula::NodeKind::Function || !child.children.empty())  // leaves call nothing
+                pending.push_back(&child);
     }
 }
 
