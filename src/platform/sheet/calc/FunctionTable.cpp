@@ -92,7 +92,7 @@ void checkArguments(const formula::Node& tree)
     // Iterative, so that a deep tree from a file cannot exhaust the stack.
     static thread_local std::vector<const formula::Node*> pending;  // kept between calls: no allocation per formula
     pending.assign(1, &tree);
-    const std::span<const FunctionSpec> functions = functionCatalogue();
+    static const std::span<const FunctionSpec> functions = functionCatalogue();
     while (!pending.empty()) {
         const formula::Node* n = pending.back();
         pending.pop_back();
