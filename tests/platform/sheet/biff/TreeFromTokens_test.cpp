@@ -91,3 +91,31 @@ TEST(TreeFromTokens, BytesAreCheckedBeforeTheTree) {
         EXPECT_EQ(got.message.toStdString(), message.toStdString()) << c.tokens;
     }
 }
+
+// Formulas read one after another share repeated text constants; texts of
+// the same length and first byte, narrow or wide, stay apart.
+TEST(TreeFromTokens, RepeatedTextsStayExact) {
+    const BiffBook book;
+    SheetRefTable refs(book);
+    const FormulaContext context{refs, {}, {}, {}};
+    const struct {
+        const char* tokens;
+        QString text;
+    } cases[] = {
+        {"17040061626364", QStringLiteral("abcd")},
+        {"17020161006200", QStringLiteral("ab")},
+        {"17040061626364", QStringLiteral("abcd")},
+        {"17040061626365", QStringLiteral("abce")},
+        {"17020161006200", QStringLiteral("ab")},
+        {"17020161006300", QStringLiteral("ac")},
+        {"170000", QString()},
+        {"1701011004", QStringLiteral("\u0410")},
+        {"170100c0", QStringLiteral("\u00c0")},
+        {"1701011004", QStringLiteral("\u0410")},
+    };
+    for (const auto& c : cases) {
+        const sheet::formula::Node tree = treeFromFormula(FormulaBytes{QByteArray::fromHex(c.tokens), {}}, context, 0, 0);
+        EXPECT_EQ(tree.kind, sheet::formula::NodeKind::Text) << c.tokens;
+        EXPECT_EQ(tree.text, c.text) << c.tokens;
+    }
+}

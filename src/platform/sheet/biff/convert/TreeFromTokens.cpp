@@ -6,6 +6,11 @@
 #include "platform/sheet/biff/ptg/PtgReader.h"
 #include "platform/sheet/model/CellAddress.h"
 
+#include <QLatin1StringView>
+
+#include <array>
+#include <cstring>
+
 namespace sheet::biff {
 namespace {
 
@@ -61,9 +66,33 @@ struct Subtree {
     int depth;
 };
 
+// Text constants of recent formulas: a workbook repeats a few in many
+// formulas (a "none" in every row), which then share one string.
+class RecentTexts {
+public:
+    QString text(const PtgView& p) {
+        if (p.size == 0) return p.text();
+        QString& kept = kept_[(size_t(p.size) + uint8_t(p.data[0])) % kept_.size()];
+        if (!holds(kept, p)) kept = p.text();
+        return kept;
+    }
+
+private:
+    static bool holds(const QString& kept, const PtgView& p) {
+        if (!p.wide) return kept.size() == p.size && kept == QLatin1StringView(p.data, p.size);
+        // Stored little-endian, as the string holds them on such a machine.
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
+            return 2 * kept.size() == p.size && std::memcmp(kept.constData(), p.data, size_t(p.size)) == 0;
+        return false;
+    }
+
+    std::array<QString, 8> kept_;
+};
+
 // The working lists, kept between the formulas a thread reads so that
 // reading a workbook does not allocate them for each formula.
 struct Scratch {
+    RecentTexts texts;
     std::vector<Token> tokens;
     std::vector<Subtree> stack;
     std::vector<int> children;
@@ -246,7 +275,7 @@ private:
         case PtgKind::MissArg: n.kind = NodeKind::Missing; return;
         case PtgKind::Str:
             n.kind = NodeKind::Text;
-            n.text = p.text();
+            n.text = s_.texts.text(p);
             return;
         case PtgKind::Err:
             n.kind = NodeKind::Error;
