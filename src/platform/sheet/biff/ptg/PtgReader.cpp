@@ -3,25 +3,24 @@
 namespace sheet::biff {
 namespace {
 
-bool isOffsetForm(PtgKind k) { return k == PtgKind::RefN || k == PtgKind::AreaN; }
-
-void readCell(PtgCell& c, bool offsets, uint16_t rowField, uint16_t colField) {
+[[gnu::always_inline]] inline void readCell(PtgCell& c, bool offsets, uint16_t rowField, uint16_t colField) {
     c.rowRelative = colField & kPtgRowRelative;
     c.colRelative = colField & kPtgColRelative;
     c.row = (offsets && c.rowRelative) ? int(int16_t(rowField)) : int(rowField);
     c.col = (offsets && c.colRelative) ? int(int8_t(colField & 0xFF)) : int(colField & 0x3FFF);
 }
 
-void readRef(ByteReader& in, PtgView& p) {
+// offsets: RefN and AreaN, whose relative parts are offsets from the cell.
+[[gnu::always_inline]] inline void readRef(ByteReader& in, PtgView& p, bool offsets = false) {
     const uint16_t r = in.u16(), c = in.u16();
-    readCell(p.first, isOffsetForm(p.kind()), r, c);
+    readCell(p.first, offsets, r, c);
     p.last = p.first;
 }
 
-void readArea(ByteReader& in, PtgView& p) {
+[[gnu::always_inline]] inline void readArea(ByteReader& in, PtgView& p, bool offsets = false) {
     const uint16_t r1 = in.u16(), r2 = in.u16(), c1 = in.u16(), c2 = in.u16();
-    readCell(p.first, isOffsetForm(p.kind()), r1, c1);
-    readCell(p.last, isOffsetForm(p.kind()), r2, c2);
+    readCell(p.first, offsets, r1, c1);
+    readCell(p.last, offsets, r2, c2);
 }
 
 // The next n bytes as the token's variable part.
@@ -113,11 +112,11 @@ PtgView PtgReader::next() {
         p.value2 = int(in_.u32());
         break;
     case PtgKind::Ref:
-    case PtgKind::RefN:
     case PtgKind::RefErr: readRef(in_, p); break;
+    case PtgKind::RefN: readRef(in_, p, true); break;
     case PtgKind::Area:
-    case PtgKind::AreaN:
     case PtgKind::AreaErr: readArea(in_, p); break;
+    case PtgKind::AreaN: readArea(in_, p, true); break;
     case PtgKind::Ref3d:
     case PtgKind::RefErr3d:
         p.sheetRef = in_.u16();
