@@ -108,9 +108,32 @@ inline void Sheet::growUsedArea(int col, int row)
 
 Cell& Sheet::ensureCell(int col, int row)
 {
+    // The common cases first, without touching the rows' layout: a cell
+    // that is there, or the next one of a row with room for it (a file's
+    // cells come row by row, left to right).
+    if (row >= 0 && row < static_cast<int>(rows_.size()) && col >= 0) {
+        CellRow& cells = rows_[row];
+        const auto at = static_cast<std::size_t>(col);
+        if (at < cells.size() && cells[at].present_)
+            return cells[at];
+        if (at == cells.size() && at < cells.capacity() && col < kMaxColumns) {
+            Cell& c = cells.emplace_back();
+            workbook_->cellsMoved();
+            c.present_ = true;
+            growUsedArea(col, row);
+            return c;
+        }
+    }
+    return makeCell(col, row);
+}
+
+Cell& Sheet::makeCell(int col, int row)
+{
     checkedAddress(col, row);
     if (row >= static_cast<int>(rows_.size())) {
-        rows_.resize(row + 1);
+        // Files list their rows in order: mostly the next one, or a few on.
+        while (row >= static_cast<int>(rows_.size()))
+            rows_.emplace_back();
         workbook_->cellsMoved();
     }
     CellRow& cells = rows_[row];
@@ -120,10 +143,8 @@ Cell& Sheet::ensureCell(int col, int row)
         if (static_cast<std::size_t>(col) >= cells.capacity())
             cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(),
                                     static_cast<std::size_t>(columnsPerRow_), std::size_t(8)}));
-        if (col == static_cast<int>(cells.size()))
+        while (col >= static_cast<int>(cells.size()))
             cells.emplace_back();
-        else
-            cells.resize(col + 1);
         workbook_->cellsMoved();
     }
     Cell& c = cells[col];
