@@ -12,6 +12,9 @@
 #include "platform/sheet/biff/record/SharedFormulaRecord.h"
 #include "platform/sheet/biff/record/StringRecord.h"
 
+#include <algorithm>
+#include <array>
+
 namespace sheet::biff {
 namespace {
 
@@ -180,17 +183,26 @@ void reserveRows(BiffSheet& sheet, const StreamRecord& dimensions, qsizetype rec
 
 } // namespace
 
-bool isCellTableRecord(uint16_t sid) {
-    switch (sid) {
-    case RowRecord::kSid: case DbCellRecord::kSid: case BlankRecord::kSid: case NumberRecord::kSid:
-    case RkRecord::kSid: case BoolErrRecord::kSid: case LabelSstRecord::kSid: case LabelRecord::kSid:
-    case LabelRecord::kRichSid: case MulRkRecord::kSid: case MulBlankRecord::kSid: case FormulaRecord::kSid:
-    case StringRecord::kSid: case SharedFormulaRecord::kSid: case ArrayRecord::kSid: case cellsid::kTable:
-        return true;
-    default:
-        return false;
-    }
-}
+namespace {
+
+// Which sids belong to a cell table, looked up once a record.
+constexpr uint16_t kCellTableSids[] = {
+    RowRecord::kSid,      DbCellRecord::kSid,      BlankRecord::kSid,         NumberRecord::kSid,
+    RkRecord::kSid,       BoolErrRecord::kSid,     LabelSstRecord::kSid,      LabelRecord::kSid,
+    LabelRecord::kRichSid, MulRkRecord::kSid,      MulBlankRecord::kSid,      FormulaRecord::kSid,
+    StringRecord::kSid,   SharedFormulaRecord::kSid, ArrayRecord::kSid,       cellsid::kTable};
+constexpr uint16_t kCellTableSidEnd = std::ranges::max(kCellTableSids) + 1;
+constexpr auto kIsCellTableSid = [] {
+    std::array<bool, kCellTableSidEnd> is{};
+    for (const uint16_t sid : kCellTableSids) is[sid] = true;
+    return is;
+}();
+
+inline bool isCellTableSid(uint16_t sid) { return sid < kCellTableSidEnd && kIsCellTableSid[sid]; }
+
+} // namespace
+
+bool isCellTableRecord(uint16_t sid) { return isCellTableSid(sid); }
 
 BiffSheet SheetReader::read(const BoundSheetRecord& entry, RecordReader::Cursor records, const SharedStringTable& strings,
                             Diagnostics& diagnostics) {
@@ -219,7 +231,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, RecordReader::Cursor 
     do {
         const uint16_t id = r.sid;
         if (id == sid::kBof) ++depth;
-        const bool cellRecord = depth == 1 && isCellTableRecord(id);
+        const bool cellRecord = depth == 1 && isCellTableSid(id);
         if (cellRecord) {
             table.add(r);
             if (phase == Before) phase = Table;
