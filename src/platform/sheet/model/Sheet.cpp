@@ -108,17 +108,18 @@ inline void Sheet::growUsedArea(int col, int row)
 
 Cell& Sheet::ensureCell(int col, int row)
 {
-    // The common cases first, without touching the rows' layout: a cell
-    // that is there, or the next one of a row with room for it (a file's
-    // cells come row by row, left to right).
+    // The common cases first: a cell that is there, or one further on in
+    // a row with room for it (a file's cells come row by row, left to right).
     if (row >= 0 && row < static_cast<int>(rows_.size()) && col >= 0) {
         CellRow& cells = rows_[row];
         const auto at = static_cast<std::size_t>(col);
         if (at < cells.size() && cells[at].present_)
             return cells[at];
-        if (at == cells.size() && at < cells.capacity() && col < kMaxColumns) {
-            Cell& c = cells.emplace_back();
+        if (at >= cells.size() && at < cells.capacity() && col < kMaxColumns) {
+            while (at >= cells.size())
+                cells.emplace_back();
             workbook_->cellsMoved();
+            Cell& c = cells[at];
             c.present_ = true;
             growUsedArea(col, row);
             return c;
