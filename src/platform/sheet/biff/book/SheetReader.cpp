@@ -61,7 +61,12 @@ public:
                 throw BiffError::damaged(QStringLiteral("a cell refers to a missing shared string"));
             BiffCell& c = cell(l.cell.row, l.cell.col, l.cell.xf);
             c.type = BiffCell::Type::Text;
-            c.text = strings_.at(l.value.index);
+            // Most shared strings have no runs or phonetic data: a fresh
+            // cell has none either, so only the text is copied then.
+            const SharedStringTable::String& s = strings_.at(l.value.index);
+            c.text.text = s.text;
+            if (!s.runs.isNull()) c.text.runs = s.runs;
+            if (!s.phonetic.isNull()) c.text.phonetic = s.phonetic;
             return;
         }
         case LabelRecord::kSid:
