@@ -100,10 +100,16 @@ inline void Sheet::growUsedArea(int col, int row)
         usedArea_ = CellRange{{col, row}, {col, row}};
         return;
     }
-    usedArea_->first.col = std::min(usedArea_->first.col, col);
-    usedArea_->first.row = std::min(usedArea_->first.row, row);
-    usedArea_->last.col = std::max(usedArea_->last.col, col);
-    usedArea_->last.row = std::max(usedArea_->last.row, row);
+    // Mostly the cell lies inside already: compare, store only when not.
+    CellRange& area = *usedArea_;
+    if (col < area.first.col)
+        area.first.col = col;
+    else if (col > area.last.col)
+        area.last.col = col;
+    if (row < area.first.row)
+        area.first.row = row;
+    else if (row > area.last.row)
+        area.last.row = row;
 }
 
 Cell& Sheet::ensureCell(int col, int row)
