@@ -112,7 +112,8 @@ inline void Sheet::growUsedArea(int col, int row)
         area.last.row = row;
 }
 
-Cell& Sheet::ensureCell(int col, int row)
+// Inlined into the setters: it runs once for every cell a file sets.
+[[gnu::always_inline]] inline Cell& Sheet::ensureCell(int col, int row)
 {
     // The common cases first: a cell that is there, or one further on in
     // a row with room for it (a file's cells come row by row, left to right).
@@ -271,7 +272,7 @@ void Sheet::dropFormula(Cell& cell)
     }
 }
 
-void Sheet::storeConstant(Cell& cell, Value&& value)
+[[gnu::always_inline]] inline void Sheet::storeConstant(Cell& cell, Value&& value)
 {
     dropFormula(cell);
     if (value.isNumber() && !std::isfinite(value.number())) {
