@@ -100,17 +100,48 @@ inline void Sheet::growUsedArea(int col, int row)
         usedArea_ = CellRange{{col, row}, {col, row}};
         return;
     }
-    usedArea_->first.col = std::min(usedArea_->first.col, col);
-    usedArea_->first.row = std::min(usedArea_->first.row, row);
-    usedArea_->last.col = std::max(usedArea_->last.col, col);
-    usedArea_->last.row = std::max(usedArea_->last.row, row);
+    // Mostly the cell lies inside already: compare, store only when not.
+    CellRange& area = *usedArea_;
+    if (col < area.first.col)
+        area.first.col = col;
+    else if (col > area.last.col)
+        area.last.col = col;
+    if (row < area.first.row)
+        area.first.row = row;
+    else if (row > area.last.row)
+        area.last.row = row;
 }
 
-Cell& Sheet::ensureCell(int col, int row)
+// Inlined into the setters: it runs once for every cell a file sets.
+[[gnu::always_inline]] inline Cell& Sheet::ensureCell(int col, int row)
+{
+    // The common cases first: a cell that is there, or one further on in
+    // a row with room for it (a file's cells come row by row, left to right).
+    if (row >= 0 && row < static_cast<int>(rows_.size()) && col >= 0) {
+        CellRow& cells = rows_[row];
+        const auto at = static_cast<std::size_t>(col);
+        if (at < cells.size() && cells[at].present_)
+            return cells[at];
+        if (at >= cells.size() && at < cells.capacity() && col < kMaxColumns) {
+            while (at >= cells.size())
+                cells.emplace_back();
+            workbook_->cellsMoved();
+            Cell& c = cells[at];
+            c.present_ = true;
+            growUsedArea(col, row);
+            return c;
+        }
+    }
+    return makeCell(col, row);
+}
+
+Cell& Sheet::makeCell(int col, int row)
 {
     checkedAddress(col, row);
     if (row >= static_cast<int>(rows_.size())) {
-        rows_.resize(row + 1);
+        // Files list their rows in order: mostly the next one, or a few on.
+        while (row >= static_cast<int>(rows_.size()))
+            rows_.emplace_back();
         workbook_->cellsMoved();
     }
     CellRow& cells = rows_[row];
@@ -120,10 +151,8 @@ Cell& Sheet::ensureCell(int col, int row)
         if (static_cast<std::size_t>(col) >= cells.capacity())
             cells.reserve(std::max({static_cast<std::size_t>(col) + 1, 2 * cells.capacity(),
                                     static_cast<std::size_t>(columnsPerRow_), std::size_t(8)}));
-        if (col == static_cast<int>(cells.size()))
+        while (col >= static_cast<int>(cells.size()))
             cells.emplace_back();
-        else
-            cells.resize(col + 1);
         workbook_->cellsMoved();
     }
     Cell& c = cells[col];
@@ -243,7 +272,7 @@ void Sheet::dropFormula(Cell& cell)
     }
 }
 
-void Sheet::storeConstant(Cell& cell, Value&& value)
+[[gnu::always_inline]] inline void Sheet::storeConstant(Cell& cell, Value&& value)
 {
     dropFormula(cell);
     if (value.isNumber() && !std::isfinite(value.number())) {

@@ -167,6 +167,7 @@ private:
     Cell* findCell(int col, int row);
     Cell& ensureCell(int col, int row);
     Cell& ensureCell(const QString& a1);
+    Cell& makeCell(int col, int row); // ensureCell's slow path: rows or cells to add
     void storeConstant(Cell& cell, Value&& value);
     void dropFormula(Cell& cell);
     void growUsedArea(int col, int row);

@@ -12,6 +12,9 @@
 #include "platform/sheet/biff/record/SharedFormulaRecord.h"
 #include "platform/sheet/biff/record/StringRecord.h"
 
+#include <algorithm>
+#include <array>
+
 namespace sheet::biff {
 namespace {
 
@@ -58,7 +61,12 @@ public:
                 throw BiffError::damaged(QStringLiteral("a cell refers to a missing shared string"));
             BiffCell& c = cell(l.cell.row, l.cell.col, l.cell.xf);
             c.type = BiffCell::Type::Text;
-            c.text = strings_.at(l.value.index);
+            // Most shared strings have no runs or phonetic data: a fresh
+            // cell has none either, so only the text is copied then.
+            const SharedStringTable::String& s = strings_.at(l.value.index);
+            c.text.text = s.text;
+            if (!s.runs.isNull()) c.text.runs = s.runs;
+            if (!s.phonetic.isNull()) c.text.phonetic = s.phonetic;
             return;
         }
         case LabelRecord::kSid:
@@ -180,17 +188,26 @@ void reserveRows(BiffSheet& sheet, const StreamRecord& dimensions, qsizetype rec
 
 } // namespace
 
-bool isCellTableRecord(uint16_t sid) {
-    switch (sid) {
-    case RowRecord::kSid: case DbCellRecord::kSid: case BlankRecord::kSid: case NumberRecord::kSid:
-    case RkRecord::kSid: case BoolErrRecord::kSid: case LabelSstRecord::kSid: case LabelRecord::kSid:
-    case LabelRecord::kRichSid: case MulRkRecord::kSid: case MulBlankRecord::kSid: case FormulaRecord::kSid:
-    case StringRecord::kSid: case SharedFormulaRecord::kSid: case ArrayRecord::kSid: case cellsid::kTable:
-        return true;
-    default:
-        return false;
-    }
-}
+namespace {
+
+// Which sids belong to a cell table, looked up once a record.
+constexpr uint16_t kCellTableSids[] = {
+    RowRecord::kSid,      DbCellRecord::kSid,      BlankRecord::kSid,         NumberRecord::kSid,
+    RkRecord::kSid,       BoolErrRecord::kSid,     LabelSstRecord::kSid,      LabelRecord::kSid,
+    LabelRecord::kRichSid, MulRkRecord::kSid,      MulBlankRecord::kSid,      FormulaRecord::kSid,
+    StringRecord::kSid,   SharedFormulaRecord::kSid, ArrayRecord::kSid,       cellsid::kTable};
+constexpr uint16_t kCellTableSidEnd = std::ranges::max(kCellTableSids) + 1;
+constexpr auto kIsCellTableSid = [] {
+    std::array<bool, kCellTableSidEnd> is{};
+    for (const uint16_t sid : kCellTableSids) is[sid] = true;
+    return is;
+}();
+
+inline bool isCellTableSid(uint16_t sid) { return sid < kCellTableSidEnd && kIsCellTableSid[sid]; }
+
+} // namespace
+
+bool isCellTableRecord(uint16_t sid) { return isCellTableSid(sid); }
 
 BiffSheet SheetReader::read(const BoundSheetRecord& entry, RecordReader::Cursor records, const SharedStringTable& strings,
                             Diagnostics& diagnostics) {
@@ -219,7 +236,7 @@ BiffSheet SheetReader::read(const BoundSheetRecord& entry, RecordReader::Cursor 
     do {
         const uint16_t id = r.sid;
         if (id == sid::kBof) ++depth;
-        const bool cellRecord = depth == 1 && isCellTableRecord(id);
+        const bool cellRecord = depth == 1 && isCellTableSid(id);
         if (cellRecord) {
             table.add(r);
             if (phase == Before) phase = Table;

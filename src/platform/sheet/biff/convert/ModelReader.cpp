@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace sheet::biff {
 namespace {
 
@@ -42,6 +44,12 @@ public:
 
     void read(const BiffSheet& from, Sheet& to, std::unordered_map<uint32_t, std::uint64_t>* formulas) {
         formulas_ = formulas;
+        if (formulas_) {
+            // One table of the right size, instead of rehashing as it fills.
+            formulas_->reserve(size_t(std::count_if(from.cells.begin(), from.cells.end(), [](const auto& entry) {
+                return entry.second.type == BiffCell::Type::Formula;
+            })));
+        }
         for (const auto& [key, c] : from.cells) {
             const CellAddress at{keyCol(key), keyRow(key)};
             switch (c.type) {
