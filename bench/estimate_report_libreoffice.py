@@ -5,7 +5,7 @@
 
 Runs the program's in-process report benchmark (estimate_report_bench), which
 also keeps the workbook it wrote. Then starts a headless LibreOffice of its
-own (own profile and pipe, ended by its process group at the end) and does
+own (the tests' session: own profile and pipe, ended at the end) and does
 the same work on the same template "new.xls" through UNO, several times:
 load it with its password, write every quantity, factor, selector and label
 cell of the nine chapters and every particular the program wrote, hide the
@@ -14,14 +14,14 @@ times per report and their ratio.
 """
 import json
 import os
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-import uno
-from com.sun.star.beans import PropertyValue
+# The tests' headless office session: own profile and pipe, ended when done.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "platform", "sheet", "biff"))
+from libreoffice import Office, prop, url  # noqa: E402
 
 PASSWORD = "908172"
 # The cells a report writes: quantities, factor and selector cells, labels,
@@ -29,17 +29,6 @@ PASSWORD = "908172"
 RANGES = ["D14", "E31:E47", "D50", "D67", "E68:E80", "D83", "E99", "D100", "E101:E112", "D115", "E123:E136",
           "D139", "E160:E174", "D177", "E201:E216", "D219", "E221:E234", "D237", "E254:E265", "D268",
           "E286:E295", "B1:B12", "B298:G306"]
-
-
-def prop(name, value):
-    p = PropertyValue()
-    p.Name = name
-    p.Value = value
-    return p
-
-
-def url(path):
-    return uno.systemPathToFileUrl(os.path.abspath(path))
 
 
 def program_time(build, keep):
@@ -51,43 +40,9 @@ def program_time(build, keep):
     return run["real_time"] * scale
 
 
-class Office:
-    def __init__(self):
-        self.profile = tempfile.mkdtemp(prefix="kerbo-bench-lo-")
-        self.pipe = "kerbo-bench-%d" % os.getpid()
-        self.proc = subprocess.Popen(
-            ["soffice", "--headless", "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
-             "-env:UserInstallation=" + url(self.profile),
-             "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-        deadline = time.time() + 90
-        while True:
-            try:
-                ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe)
-                break
-            except Exception:
-                if time.time() > deadline or self.proc.poll() is not None:
-                    raise RuntimeError("LibreOffice did not start")
-                time.sleep(0.2)
-        self.desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-
-    def load(self, path):
-        props = (prop("Hidden", True), prop("Password", PASSWORD))
-        return self.desktop.loadComponentFromURL(url(path), "_blank", 0, props)
-
-    def end(self):
-        try:
-            os.killpg(self.proc.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.proc.wait()
-
-
 def what_the_program_wrote(office, written):
     """Cell contents (value, text or formula) and hidden rows of the program's workbook."""
-    doc = office.load(written)
+    doc = office.load(written, PASSWORD)
     try:
         sheet = doc.Sheets.getByIndex(0)
         cells = []
@@ -113,7 +68,7 @@ def what_the_program_wrote(office, written):
 
 
 def report(office, template, cells, hidden, target):
-    doc = office.load(template)
+    doc = office.load(template, PASSWORD)
     sheet = doc.Sheets.getByIndex(0)
     for name, kind, content in cells:
         cell = sheet.getCellRangeByName(name)
@@ -150,7 +105,7 @@ def main():
             report(office, template, cells, hidden, os.path.join(work, "libreoffice.xls"))
         theirs = (time.perf_counter() - start) / runs
     finally:
-        office.end()
+        office.close()
     print("cells written %d, rows hidden %d" % (len(cells), len(hidden)))
     print("program (in process):  %8.2f ms per report" % (ours * 1e3))
     print("LibreOffice (UNO):     %8.2f ms per report" % (theirs * 1e3))
