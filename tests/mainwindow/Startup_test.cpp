@@ -96,29 +96,26 @@ private Q_SLOTS:
         QVERIFY(raised);
     }
 
-    void missingCoreDatabaseEndsStartupAfterItsMessage()
+    void coreDatabaseProblemEndsStartupAfterItsMessage_data()
     {
-        TempDir dir;
-        copyInstalledBases(dir);
-        QFile::remove(dir.file(QStringLiteral("DB/core.mdb")));
-        TPreloadForm preload;
-        ModalAnswer ok(QMessageBox::Ok);
-        QString reason = QStringLiteral("not raised");
-        try {
-            CreateInstancesAndInit(preload, dir.path(), {});
-        } catch (const StartupError& error) {
-            reason = QString::fromUtf8(error.what());
-        }
-        ReleaseInstances();
-        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить ядро, файл %1 отсутствует!").arg(dir.file(QStringLiteral("DB/core.mdb"))));
-        QCOMPARE(reason, QString()); // reported once, by the box above
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << false << QStringLiteral("Невозможно подключить ядро, файл %1 отсутствует!");
+        QTest::newRow("damaged") << true
+                                 << QStringLiteral("Невозможно подключить ядро, файл %1: файл не является базой данных или повреждён "
+                                                   "(file is not a database)");
     }
 
-    void damagedCoreDatabaseEndsStartupNamingTheFile()
+    void coreDatabaseProblemEndsStartupAfterItsMessage()
     {
+        QFETCH(bool, damaged);
+        QFETCH(QString, message);
         TempDir dir;
         copyInstalledBases(dir);
-        dir.write(QStringLiteral("DB/core.mdb"), randomBytes());
+        if (damaged)
+            dir.write(QStringLiteral("DB/core.mdb"), randomBytes());
+        else
+            QFile::remove(dir.file(QStringLiteral("DB/core.mdb")));
         TPreloadForm preload;
         ModalAnswer ok(QMessageBox::Ok);
         QString reason = QStringLiteral("not raised");
@@ -128,9 +125,8 @@ private Q_SLOTS:
             reason = QString::fromUtf8(error.what());
         }
         ReleaseInstances();
-        QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить ядро, файл %1: файл не является базой данных или повреждён "
-                                           "(file is not a database)").arg(dir.file(QStringLiteral("DB/core.mdb"))));
-        QCOMPARE(reason, QString());
+        QCOMPARE(ok.text(), message.arg(dir.file(QStringLiteral("DB/core.mdb"))));
+        QCOMPARE(reason, QString()); // reported once, by the box above
     }
 
     void damagedOptionalDatabaseIsReportedLikeAMissingOneAndStartupGoesOn_data()
