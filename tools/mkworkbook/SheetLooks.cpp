@@ -3,6 +3,7 @@
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/biff/book/BookReader.h"
 #include "platform/sheet/biff/book/BookWriter.h"
+#include "platform/sheet/biff/record/FontRecord.h"
 #include "platform/sheet/biff/record/XfRecord.h"
 #include "platform/sheet/biff/stream/ByteWriter.h"
 #include "platform/sheet/model/Workbook.h"
@@ -15,6 +16,7 @@ namespace {
 
 using sheet::biff::BiffBook;
 using sheet::biff::BiffSheet;
+using sheet::biff::arialFontData;
 using sheet::biff::ByteWriter;
 using sheet::biff::StreamRecord;
 using sheet::biff::XfRecord;
@@ -29,23 +31,6 @@ StreamRecord record(uint16_t sid, const QByteArray& data)
     return StreamRecord{sid, data, {int(data.size())}, 0};
 }
 
-// Arial, bold, of the given size in points.
-QByteArray boldFont(int points)
-{
-    ByteWriter w;
-    w.u16(uint16_t(points * 20));
-    w.u16(0);
-    w.u16(0x7FFF);
-    w.u16(700);
-    w.u16(0);
-    w.u8(0);
-    w.u8(0);
-    w.u8(0);
-    w.u8(0);
-    w.shortString(QStringLiteral("Arial"));
-    return w.take();
-}
-
 // Adds the two bold fonts after the last font; returns the index of the
 // first (the second follows it).
 uint16_t addFonts(BiffBook& book)
@@ -57,8 +42,8 @@ uint16_t addFonts(BiffBook& book)
             last = i;
             ++count;
         }
-    book.globals.insert(last + 1, record(kFont, boldFont(10)));
-    book.globals.insert(last + 2, record(kFont, boldFont(12)));
+    book.globals.insert(last + 1, record(kFont, arialFontData(10, true)));
+    book.globals.insert(last + 2, record(kFont, arialFontData(12, true)));
     // Font index 4 does not exist: the fifth record is index 5.
     return uint16_t(count >= 4 ? count + 1 : count);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/sheet/biff/record/BofRecord.h"
 #include "platform/sheet/biff/record/DimensionsRecord.h"
+#include "platform/sheet/biff/record/FontRecord.h"
 #include "platform/sheet/biff/record/IndexRecord.h"
 #include "platform/sheet/biff/record/ValueRecord.h"
 #include "platform/sheet/biff/record/Window2Record.h"
@@ -23,21 +24,6 @@ BofRecord bof(uint16_t type) {
     BofRecord b;
     b.type = type;
     return b;
-}
-
-QByteArray font() {
-    ByteWriter w;
-    w.u16(200);     // 10 points
-    w.u16(0);       // no attributes
-    w.u16(0x7FFF);  // automatic colour
-    w.u16(400);     // normal weight
-    w.u16(0);
-    w.u8(0);
-    w.u8(0);
-    w.u8(0);
-    w.u8(0);
-    w.shortString(QStringLiteral("Arial"));
-    return w.take();
 }
 
 // Style formats 0..14 and the default cell format 15: font 0, general
@@ -75,7 +61,7 @@ BiffBook NewWorkbook::globalsFor(const BiffBook& book) {
          rec(0x0040, u16(0)), rec(0x008D, u16(0)), rec(DateModeRecord(0)), rec(PrecisionRecord(1)),
          rec(0x00DA, u16(0))};
     // Font index 4 does not exist in the file format: five records make indexes 0..3 and 5.
-    for (int i = 0; i < 5; ++i) g.append(rec(0x0031, font()));
+    for (int i = 0; i < 5; ++i) g.append(rec(0x0031, arialFontData(10, false)));
     for (int i = 0; i < 15; ++i) g.append(rec(XfRecord::kSid, xf(true)));
     g.append(rec(XfRecord::kSid, xf(false)));
     g.append(rec(0x0293, styleNormal()));
