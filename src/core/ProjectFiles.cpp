@@ -10,6 +10,7 @@
 #include "core/WorkingCopyJournal.h"
 #include "core/TDM.h"
 #include "platform/db/Error.h"
+#include "platform/shell/FileCopy.h"
 #include "core/TUSER_DATA.h"
 
 #include <QDate>
@@ -102,6 +103,23 @@ QStringList requiredFields(const QString& query)
 QString notAProject(const QString& fileName)
 {
     return QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён").arg(fileName);
+}
+
+// What a project's name stands for when it is no file to read.
+QString notAFile(shell::FileKind kind)
+{
+    switch (kind) {
+    case shell::FileKind::Pipe:
+        return QStringLiteral("это именованный канал, а не файл");
+    case shell::FileKind::Socket:
+        return QStringLiteral("это сокет, а не файл");
+    case shell::FileKind::Device:
+        return QStringLiteral("это устройство, а не файл");
+    case shell::FileKind::Folder:
+        return QStringLiteral("это папка, а не файл");
+    default:
+        return QStringLiteral("это не обычный файл");
+    }
 }
 
 // Replaces the working copy by the staged file, with WORK closed; stale
@@ -264,8 +282,9 @@ void PostByMoving(db::Connection& connection)
     }
 }
 
-void CheckProjectDatabase(const QString& fileName)
+void CheckProjectDatabase(const QString& fileName, const QString& shownName)
 {
+    const QString& shown = shownName.isEmpty() ? fileName : shownName;
     try {
         db::Connection probe(QStringLiteral("CHECK"));
         // Immutable: a database in WAL mode would otherwise get its -shm and
@@ -281,15 +300,15 @@ void CheckProjectDatabase(const QString& fileName)
             for (const QString& field : requiredFields(query->name())) {
                 if (!copy.findField(field))
                     throw ProjectFileError(
-                        (notAProject(fileName) + QStringLiteral(": нет поля «%1».").arg(field)).toStdString());
+                        (notAProject(shown) + QStringLiteral(": нет поля «%1».").arg(field)).toStdString());
             }
             // A value of the wrong kind or out of range would stop the load half-way.
             if (const QString fault = ProjectValueFault(copy); !fault.isEmpty())
-                throw ProjectFileError((notAProject(fileName) + QStringLiteral(": %1.").arg(fault)).toStdString());
+                throw ProjectFileError((notAProject(shown) + QStringLiteral(": %1.").arg(fault)).toStdString());
         }
     } catch (const db::Error& error) {
         throw ProjectFileError(
-            (notAProject(fileName) + QStringLiteral(" (%1).").arg(QString::fromUtf8(error.what()))).toStdString());
+            (notAProject(shown) + QStringLiteral(" (%1).").arg(QString::fromUtf8(error.what()))).toStdString());
     }
 }
 
@@ -297,21 +316,29 @@ void CopyToTempDatabase(const QString& source, const QString& target)
 {
     if (!QFile::exists(source))
         throw ProjectFileError(QStringLiteral("Файл «%1» не найден.").arg(source).toStdString());
-    CheckProjectDatabase(source);
+    // The copy is made first and checked, not the user's file: what is
+    // checked is then what is used.
     const QString staged = target + QStringLiteral(".new");
     QFile::remove(staged);
-    if (!QFile::copy(source, staged)) {
-        QFile::remove(staged);
+    try {
+        shell::CopyFile(source, staged);
+    } catch (const shell::NotARegularFile& refused) {
+        throw ProjectFileError((notAProject(source) + QStringLiteral(": %1.").arg(notAFile(refused.kind()))).toStdString());
+    } catch (const shell::FileError&) {
         throw ProjectFileError(QStringLiteral("Невозможно скопировать файл «%1» в «%2».").arg(source, staged).toStdString()
                                + workingFolderAdvice(target));
     }
-    // A project from a read-only place is still edited in its working copy.
-    QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     try {
+        CheckProjectDatabase(staged, source);
+        // A project from a read-only place is still edited in its working copy.
+        QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         UseRollbackJournal(staged);
     } catch (const db::Error& error) {
         QFile::remove(staged);
         throw ProjectFileError((notAProject(source) + QStringLiteral(" (%1).").arg(error.message())).toStdString());
+    } catch (...) {
+        QFile::remove(staged);
+        throw;
     }
 
     const bool wasOpen = DM->WORK.isConnected();

@@ -8,16 +8,19 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "mainwindow/ProgramMain.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/shell/SingleInstance.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "core/TUSER_DATA.h"
+#include "support/NamedPipe.h"
 
 #include <QButtonGroup>
 #include <QDate>
@@ -30,9 +33,11 @@
 #include <QToolButton>
 #include <QTest>
 #include <QUrl>
+#include <QUuid>
 
 #include <memory>
 
+using testing_support::NamedPipe;
 using testing_support::TempDir;
 
 namespace {
@@ -98,6 +103,18 @@ void addDamagedProjectRows()
 bool refusedAsDamaged(const QString& message, const QString& fileName)
 {
     return message.startsWith(QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён: ").arg(fileName));
+}
+
+// Drops a file on the main window as a file manager does.
+void dropOnTheWindow(const QString& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    // A drop reaches the window that accepted the drag's entering.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainForm, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainForm, &drop);
 }
 
 // What the window shows of the open project, for checking it did not change.
@@ -486,17 +503,56 @@ private slots:
         ProjectModified = true;
         ModalScript script;
         script.press(QMessageBox::No);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        // A drop reaches the window that accepted the drag's entering.
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(MainForm, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(MainForm, &drop);
+        dropOnTheWindow(file);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Сохранить текущий файл?")});
         QCOMPARE(CurrentProjectFile, file);
         QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+    }
+
+    void aPipeNamedAsAProjectIsRefusedAtOnceAndNeverOpened_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("open dialog") << "open dialog";
+        QTest::newRow("dropped") << "dropped";
+        QTest::newRow("handed over") << "handed over";
+    }
+
+    // Opening a pipe for reading would wait until someone writes into it.
+    void aPipeNamedAsAProjectIsRefusedAtOnceAndNeverOpened()
+    {
+        QFETCH(QString, way);
+        const NamedPipe pipe(projects() + QStringLiteral("/x.kbp"));
+        editProject(1000, QStringLiteral("Склад"));
+        ProjectModified = false;
+        const Money total = StoredEstimate().EstimateTotal;
+        const Shown before = Shown::now();
+        ModalScript script;
+        if (way == QStringLiteral("open dialog")) {
+            script.choose(pipe.fileName()).press(QMessageBox::Ok);
+            MainForm->btn_OpenFile->click();
+        } else if (way == QStringLiteral("dropped")) {
+            script.press(QMessageBox::Ok);
+            dropOnTheWindow(pipe.fileName());
+        } else {
+            script.press(QMessageBox::Ok);
+            const QString name = QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128);
+            shell::SingleInstance first(name);
+            QVERIFY(first.tryBecomeFirst());
+            ServeLaterCopies(first);
+            const QString passed = ProjectToPass({pipe.fileName()});
+            QCOMPARE(passed, pipe.fileName());
+            shell::SingleInstance second(name);
+            QVERIFY(!second.tryBecomeFirst());
+            QVERIFY(second.askFirstToOpen(passed));
+            QTRY_VERIFY(script.done());
+        }
+        QVERIFY(script.done());
+        QVERIFY2(refusedAsDamaged(script.texts().value(0), pipe.fileName()), qPrintable(script.texts().value(0)));
+        QVERIFY(!pipe.openedForReading());
+        QVERIFY(Shown::now() == before);
+        QCOMPARE(StoredEstimate().EstimateTotal, total);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+        QVERIFY(!DM->CalcDisabled);
     }
 
     // "Сохранить текущий файл?" answered Yes with a save that did not happen,
@@ -653,6 +709,19 @@ private slots:
         TestProgram program({file});
         QVERIFY(script.done());
         QVERIFY(script.texts().value(0).contains(file));
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(CurrentProjectFile.isEmpty());
+    }
+
+    void aPipeOnTheCommandLineIsRefusedAtOnceAndANewProjectStands()
+    {
+        TempDir elsewhere;
+        const NamedPipe pipe(elsewhere.file(QStringLiteral("x.kbp")));
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        TestProgram program({pipe.fileName()});
+        QVERIFY(told.seen());
+        QVERIFY2(refusedAsDamaged(told.text(), pipe.fileName()), qPrintable(told.text()));
+        QVERIFY(!pipe.openedForReading());
         QCOMPARE(MainForm->windowTitle(), kNewCaption);
         QVERIFY(CurrentProjectFile.isEmpty());
     }
