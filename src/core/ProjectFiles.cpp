@@ -100,6 +100,13 @@ QStringList requiredFields(const QString& query)
     return {};
 }
 
+// The queries whose one record the program reads as it stands: a project
+// without it is no project (the other tables get their row on the first edit).
+bool recordRequired(const QString& query)
+{
+    return query == QStringLiteral("P");
+}
+
 QString notAProject(const QString& fileName)
 {
     return QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён").arg(fileName);
@@ -297,6 +304,9 @@ void CheckProjectDatabase(const QString& fileName, const QString& shownName)
             copy.setSql(query->sql());
             copy.setMaxRecords(query->maxRecords());
             copy.open();
+            if (recordRequired(query->name()) && copy.isEmpty())
+                throw ProjectFileError(
+                    (notAProject(shown) + QStringLiteral(": в нём нет записи с реквизитами проекта.")).toStdString());
             for (const QString& field : requiredFields(query->name())) {
                 if (!copy.findField(field))
                     throw ProjectFileError(

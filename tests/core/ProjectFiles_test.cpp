@@ -8,6 +8,7 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "documents/DocumentReadiness.h"
 #include "mainwindow/ProgramMain.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/db/Statement.h"
@@ -98,6 +99,7 @@ void addDamagedProjectRows()
     QTest::newRow("negative VAT") << "UPDATE [проект] SET [НДС]=-18";
     QTest::newRow("huge coefficient") << "UPDATE [проект] SET [Договорный коэфф]=1e300";
     QTest::newRow("infinite selector") << "UPDATE Ch SET Val14=-9e999 WHERE PARENT_ID=1";
+    QTest::newRow("no particulars record") << "DELETE FROM [проект]";
 }
 
 bool refusedAsDamaged(const QString& message, const QString& fileName)
@@ -635,9 +637,9 @@ private slots:
         QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 18.0);
     }
 
-    void aProjectWithValuesOfTheWrongKindIsRefusedUntouched_data() { addDamagedProjectRows(); }
+    void aProjectWithDamagedContentsIsRefusedUntouched_data() { addDamagedProjectRows(); }
 
-    void aProjectWithValuesOfTheWrongKindIsRefusedUntouched()
+    void aProjectWithDamagedContentsIsRefusedUntouched()
     {
         QFETCH(QString, sql);
         const QString file = damagedProject(program->file(QStringLiteral("damaged.kbp")), sql);
@@ -726,10 +728,10 @@ private slots:
         QVERIFY(CurrentProjectFile.isEmpty());
     }
 
-    void aProjectWithValuesOfTheWrongKindOnTheCommandLine_data() { addDamagedProjectRows(); }
+    void aProjectWithDamagedContentsOnTheCommandLine_data() { addDamagedProjectRows(); }
 
     // Told with the file's name as a damaged file is; a new project stands in.
-    void aProjectWithValuesOfTheWrongKindOnTheCommandLine()
+    void aProjectWithDamagedContentsOnTheCommandLine()
     {
         QFETCH(QString, sql);
         TempDir elsewhere;
@@ -769,6 +771,25 @@ private slots:
         // A project can still be opened.
         QVERIFY(OpenProject(program.file(QStringLiteral("Проекты/a.kbp"))));
         QVERIFY(DM->P.isActive());
+    }
+
+    // Nothing to report on: the document commands say so in the program's
+    // own words, before they ask for anything.
+    void withNoProjectOpenTheDocumentCommandsSaySo()
+    {
+        ModalScript start;
+        start.press(QMessageBox::Ok);
+        TestProgram program({}, [](const TempDir& dir) { QFile::remove(dir.file(QStringLiteral("DB/dummy.mdb"))); });
+        QVERIFY(start.done());
+        QVERIFY(!DM->P.isActive());
+        for (QPushButton* command : {MainForm->BTN_Report, MainForm->bsSkinSpeedButton1}) {
+            ModalScript script;
+            script.press(QMessageBox::Ok);
+            command->click();
+            QVERIFY(script.done());
+            QCOMPARE(script.texts(), QStringList{documents::kNoProjectToReportOn});
+        }
+        QVERIFY(QDir(paths().TEMPPath).entryList(QStringList{QStringLiteral("*.xls")}, QDir::Files).isEmpty());
     }
 };
 
