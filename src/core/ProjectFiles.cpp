@@ -1,5 +1,6 @@
 #include "core/ProjectFiles.h"
 
+#include "core/DatabaseErrors.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
@@ -16,9 +17,9 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -131,36 +132,32 @@ QString notAFile(shell::FileKind kind)
 
 // Replaces the working copy by the staged file, with WORK closed; stale
 // journals of the old working copy must not be played into the new one.
-bool replaceWorkingCopy(const QString& staged, const QString& target)
+// Returns 0, or the system's error number of the failure.
+int replaceWorkingCopy(const QString& staged, const QString& target)
 {
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(target + QString::fromLatin1(suffix));
-    return std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0;
+    return std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0 ? 0 : errno;
 }
 
-// A byte copy of source into target that replaces target only when complete.
-void writeCopy(const QString& source, const QString& target)
+// A byte copy of the working copy into target that replaces target only
+// when complete; a failure says why, with the file it concerns.
+void writeCopy(const QString& workingCopy, const QString& target)
 {
     const auto failure = [&target](const QString& reason) {
         return ProjectFileError(
             QStringLiteral("Невозможно сохранить проект в файл «%1»: %2").arg(target, reason).toStdString());
     };
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw failure(QStringLiteral("рабочая копия проекта не читается (%1)").arg(in.errorString()));
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        throw failure(out.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw failure(in.errorString());
-        if (out.write(chunk) != chunk.size())
-            throw failure(out.errorString());
+    try {
+        shell::CopyFile(workingCopy, target);
+    } catch (const shell::NotARegularFile&) {
+        throw failure(QStringLiteral("рабочая копия проекта «%1» не является файлом").arg(workingCopy));
+    } catch (const shell::FileError& error) {
+        const QString cause = DescribeSystemError(error.errorNumber());
+        if (error.fileName() == workingCopy)
+            throw failure(QStringLiteral("рабочая копия проекта «%1» не читается: %2").arg(workingCopy, cause));
+        throw failure(cause);
     }
-    if (!out.commit())
-        throw failure(out.errorString());
 }
 
 // Says which setting to change when the working copy's folder is closed to
@@ -169,6 +166,34 @@ std::string workingFolderAdvice(const QString& workingCopy)
 {
     const QString folder = QFileInfo(workingCopy).absolutePath();
     return CanCreateFilesIn(folder) ? std::string() : ("\n" + TemporaryFolderAdvice(folder)).toStdString();
+}
+
+// Why a project file could not be copied into the working copy: the file
+// itself could not be read, or the working copy's folder took no copy.
+std::string copyFailure(const QString& source, const QString& workingCopy, const shell::FileError& error)
+{
+    const QString cause = DescribeSystemError(error.errorNumber());
+    if (error.fileName() == source)
+        return QStringLiteral("Невозможно открыть файл «%1»: %2").arg(source, cause).toStdString();
+    return QStringLiteral("Невозможно скопировать файл «%1» в рабочую копию проекта «%2»: %3")
+               .arg(source, workingCopy, cause)
+               .toStdString()
+        + workingFolderAdvice(workingCopy);
+}
+
+// A database failure while a copy of a project file is checked: a file that
+// is no project, or one that cannot be used for a cause the user can act on.
+ProjectFileError unusableProject(const QString& fileName, const db::Error& error)
+{
+    switch (ProblemOfDatabaseError(error)) {
+    case FileProblem::NotADatabase:
+    case FileProblem::Damaged:
+    case FileProblem::Other:
+        return ProjectFileError((notAProject(fileName) + u'.').toStdString());
+    default:
+        return ProjectFileError(
+            QStringLiteral("Невозможно открыть файл «%1»: %2").arg(fileName, DescribeDatabaseError(error)).toStdString());
+    }
 }
 
 // Copies the fields of one party record into another by position, from
@@ -317,8 +342,7 @@ void CheckProjectDatabase(const QString& fileName, const QString& shownName)
                 throw ProjectFileError((notAProject(shown) + QStringLiteral(": %1.").arg(fault)).toStdString());
         }
     } catch (const db::Error& error) {
-        throw ProjectFileError(
-            (notAProject(shown) + QStringLiteral(" (%1).").arg(QString::fromUtf8(error.what()))).toStdString());
+        throw unusableProject(shown, error);
     }
 }
 
@@ -334,9 +358,8 @@ void CopyToTempDatabase(const QString& source, const QString& target)
         shell::CopyFile(source, staged);
     } catch (const shell::NotARegularFile& refused) {
         throw ProjectFileError((notAProject(source) + QStringLiteral(": %1.").arg(notAFile(refused.kind()))).toStdString());
-    } catch (const shell::FileError&) {
-        throw ProjectFileError(QStringLiteral("Невозможно скопировать файл «%1» в «%2».").arg(source, staged).toStdString()
-                               + workingFolderAdvice(target));
+    } catch (const shell::FileError& error) {
+        throw ProjectFileError(copyFailure(source, target, error));
     }
     try {
         CheckProjectDatabase(staged, source);
@@ -345,7 +368,7 @@ void CopyToTempDatabase(const QString& source, const QString& target)
         UseRollbackJournal(staged);
     } catch (const db::Error& error) {
         QFile::remove(staged);
-        throw ProjectFileError((notAProject(source) + QStringLiteral(" (%1).").arg(error.message())).toStdString());
+        throw unusableProject(source, error);
     } catch (...) {
         QFile::remove(staged);
         throw;
@@ -353,11 +376,13 @@ void CopyToTempDatabase(const QString& source, const QString& target)
 
     const bool wasOpen = DM->WORK.isConnected();
     DM->WORK.close();
-    if (!replaceWorkingCopy(staged, target)) {
+    if (const int error = replaceWorkingCopy(staged, target); error != 0) {
         QFile::remove(staged);
         if (wasOpen)
             OpenProjectDatabase(target);
-        throw ProjectFileError(QStringLiteral("Невозможно заменить рабочую копию проекта «%1».").arg(target).toStdString()
+        throw ProjectFileError(QStringLiteral("Невозможно заменить рабочую копию проекта «%1»: %2")
+                                   .arg(target, DescribeSystemError(error))
+                                   .toStdString()
                                + workingFolderAdvice(target));
     }
     AddLogLine(QStringLiteral("TEMP_DB: ") + source + QStringLiteral(" -> ") + target);

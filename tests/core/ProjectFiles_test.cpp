@@ -22,6 +22,7 @@
 #include "platform/widgets/EditButtons.h"
 #include "core/TUSER_DATA.h"
 #include "support/NamedPipe.h"
+#include "support/SmallDisk.h"
 
 #include <QButtonGroup>
 #include <QDate>
@@ -33,12 +34,16 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
 #include <memory>
 
+#include <unistd.h>
+
 using testing_support::NamedPipe;
+using testing_support::SmallDisk;
 using testing_support::TempDir;
 
 namespace {
@@ -106,6 +111,25 @@ bool refusedAsDamaged(const QString& message, const QString& fileName)
 {
     return message.startsWith(QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён: ").arg(fileName));
 }
+
+// The superuser reads every file: a read-protected file is tried as nobody.
+class AsNobody {
+public:
+    AsNobody()
+        : switched_(::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0)
+    {
+    }
+    ~AsNobody()
+    {
+        if (switched_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("cannot become the superuser again");
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+private:
+    bool switched_;
+};
 
 // Drops a file on the main window as a file manager does.
 void dropOnTheWindow(const QString& file)
@@ -418,7 +442,9 @@ private slots:
         script.press(QMessageBox::Ok);
         QVERIFY(!OpenProject(file));
         QVERIFY(script.done());
-        QVERIFY2(script.texts().value(0).contains(file), qPrintable(script.texts().value(0)));
+        // In the user's words, without SQLite's own.
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён.").arg(file));
         QVERIFY(Shown::now() == before);
         QVERIFY(!DM->CalcDisabled);
         // Still usable.
@@ -426,6 +452,78 @@ private slots:
         DM->P.fieldByName(QStringLiteral("З_Адрес")).setAsString(QStringLiteral("ул. Лесная, 3"));
         DM->P.post();
         QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+    }
+
+    void aSaveToAFullOrReadOnlyDiskSaysSo_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full") << false << "на диске нет свободного места";
+        QTest::newRow("read-only") << true << "запись запрещена: файл или диск доступен только для чтения";
+    }
+
+    void aSaveToAFullOrReadOnlyDiskSaysSo()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, cause);
+        const SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString earlier = program->dir().write(QStringLiteral("disk/earlier"), "x");
+        QVERIFY(QFile::copy(earlier, disk.file(QStringLiteral("a.kbp"))));
+        QVERIFY(readOnly ? disk.makeReadOnly() : (disk.fill(), true));
+        QVERIFY(!saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад")).isEmpty());
+        editProject(7, QStringLiteral("Гараж"));
+        ProjectModified = true;
+        const Shown before = Shown::now();
+        const QString file = disk.file(QStringLiteral("a.kbp"));
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        QVERIFY(!SaveProject(file));
+        QVERIFY(script.done());
+        QCOMPARE(script.texts().value(0), QStringLiteral("Невозможно сохранить проект в файл «%1»: %2").arg(file, cause));
+        QVERIFY(Shown::now() == before);
+        QCOMPARE(bytesOf(file), QByteArray("x"));
+    }
+
+    void aProjectTheUserMayNotReadIsToldSo()
+    {
+        TempDir folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFileDevice::ExeOther));
+        const QString file = folder.write(QStringLiteral("closed.kbp"), bytesOf(paths().TemplateDatabaseFile));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+        editProject(5, QStringLiteral("Склад"));
+        ProjectModified = false;
+        const Shown before = Shown::now();
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        {
+            const AsNobody nobody;
+            if (QFile(file).open(QIODevice::ReadOnly))
+                QSKIP("this user reads every file");
+            QVERIFY(!OpenProject(file));
+        }
+        QVERIFY(script.done());
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Невозможно открыть файл «%1»: нет доступа: недостаточно прав на файл или его папку")
+                     .arg(file));
+        QVERIFY(Shown::now() == before);
+    }
+
+    // A NUL byte in a damaged value does not cut the message short.
+    void aDamagedValueIsQuotedWhole()
+    {
+        const QString file = damagedProject(program->file(QStringLiteral("nul.kbp")),
+                                            QStringLiteral("UPDATE FieldVal SET FieldVal2='1'||char(0)||'5'"));
+        QVERIFY(!file.isEmpty());
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        QVERIFY(!OpenProject(file));
+        QVERIFY(script.done());
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён: недопустимое значение "
+                                "«1\u24005» в поле «FieldVal2».")
+                     .arg(file));
     }
 
     void aFailedSaveKeepsTheEarlierFileAndTheState_data()
@@ -745,6 +843,46 @@ private slots:
         QCOMPARE(MainForm->windowTitle(), kNewCaption);
         QVERIFY(CurrentProjectFile.isEmpty());
         QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 20.0);
+    }
+
+    // The working copy on a disk that then fills up: opening another
+    // project, and an edit, say that the disk is full.
+    void aFullWorkingCopyDiskIsToldWhenOpeningAndEditing()
+    {
+        const SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        TempDir elsewhere;
+        const QString other = elsewhere.write(QStringLiteral("Склад.kbp"), bytesOf(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb")));
+        TestProgram program({}, [&disk](const TempDir& dir) {
+            dir.write(QStringLiteral("config.ini"),
+                      QStringLiteral("[PATHS]\nTEMPPath=%1/\nTEMPDB=%1/tmpbase.mdb\n").arg(disk.path()).toUtf8());
+        });
+        QCOMPARE(paths().TEMPDB, disk.file(QStringLiteral("tmpbase.mdb")));
+        QVERIFY(DM->P.isActive());
+        disk.fill();
+        {
+            ModalScript script;
+            script.press(QMessageBox::Ok);
+            QVERIFY(!OpenProject(other));
+            QVERIFY(script.done());
+            QCOMPARE(script.texts().value(0),
+                     QStringLiteral("Невозможно скопировать файл «%1» в рабочую копию проекта «%2»: на диске нет "
+                                    "свободного места")
+                         .arg(other, paths().TEMPDB));
+            QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        }
+        // An edit that cannot be stored reaches the program's error box.
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        QTimer::singleShot(0, [] {
+            DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(QString(3000, u'Ж'));
+            DM->P.post();
+        });
+        QTRY_VERIFY(told.seen());
+        QCOMPARE(told.text(),
+                 QStringLiteral("Ошибка базы данных «%1»: на диске нет свободного места").arg(paths().TEMPDB));
+        QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
+        DM->P.cancel();
     }
 
     void aMissingTemplateIsReportedAndNoProjectIsShownAsUsable()

@@ -44,4 +44,12 @@ void SmallDisk::fill() const
     ::close(fd);
 }
 
+bool SmallDisk::makeReadOnly() const
+{
+    return mounted_
+        && ::mount("tmpfs", QFile::encodeName(path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                   nullptr)
+        == 0;
+}
+
 } // namespace testing_support

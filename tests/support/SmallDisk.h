@@ -25,6 +25,8 @@ public:
     // Takes every free byte with one file, so that the next write that needs
     // room fails with "no space left on device".
     void fill() const;
+    // Mounts it again read-only, files and all.
+    bool makeReadOnly() const;
 
 private:
     TempDir folder_;

@@ -172,6 +172,9 @@ void CopyFile(const QString& source, const QString& target)
 {
     const Descriptor in = openRegular(source);
     const QString replaced = replacedName(target);
+    // A file the user may not write is not replaced behind its back.
+    if (::faccessat(AT_FDCWD, nativeName(replaced).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        throw FileError(target, errno);
     QByteArray temporary;
     Descriptor out(createBeside(replaced, temporary));
     try {

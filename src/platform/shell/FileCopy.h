@@ -44,8 +44,9 @@ private:
 // without waiting, so that a pipe, a device, a socket or a folder raises
 // NotARegularFile at once. The copy is written beside target under a
 // temporary name, flushed to the disk and only then renamed over target:
-// a failure leaves target as it was. A target that exists keeps its
-// permissions; a new one gets the usual ones (0666 less the umask).
+// a failure leaves target as it was. A target that exists must be writable,
+// and keeps its permissions; a new one gets the usual ones (0666 less the
+// umask).
 // Raises FileError naming the file that failed, source or target.
 void CopyFile(const QString& source, const QString& target);
 
