@@ -15,5 +15,15 @@ apt-get install -y --no-install-recommends \
     libsqlite3-dev sqlite3 libicu-dev libgsf-1-dev libmimalloc-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
-    xvfb xauth xdg-utils fonts-dejavu-core fonts-liberation2 \
+    xvfb xauth xdg-utils fonts-dejavu-core fonts-liberation2 locales \
     libreoffice-calc libreoffice-writer libreoffice-core libreoffice-dev python3-uno
+
+# The tests run under a Russian and an English desktop too.
+for name in ru_RU en_US; do
+    sed -i "s/^# *\($name\.UTF-8 UTF-8\)\$/\1/" /etc/locale.gen
+    grep -qx "$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" >> /etc/locale.gen
+    locale -a | grep -qx "$name.utf8" || generate=yes
+done
+if [ "${generate:-}" = yes ]; then
+    locale-gen
+fi
