@@ -390,6 +390,11 @@ void TMainForm::bringForward()
     show();
     raise();
     activateWindow();
+    // A question still open stays in front of the window it belongs to.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void TMainForm::RecalcTabs(int Frc, bool apply)
