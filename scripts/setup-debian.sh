@@ -11,11 +11,11 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
     build-essential cmake ninja-build pkg-config git \
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-svg-dev libgl-dev \
     libsqlite3-dev sqlite3 libicu-dev libgsf-1-dev libmimalloc-dev \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
-    xvfb xauth xdg-utils fonts-dejavu-core fonts-liberation2 locales \
+    xvfb xauth xdg-utils hicolor-icon-theme fonts-dejavu-core fonts-liberation2 locales \
     libreoffice-calc libreoffice-writer libreoffice-core libreoffice-dev python3-uno
 
 # The tests run under a Russian and an English desktop too.

@@ -16,6 +16,7 @@
 #include "mainwindow/DesktopIntegration.h"
 #include "mainwindow/InitApplication.h"
 #include "mainwindow/MessageBoxes.h"
+#include "mainwindow/ProgramTitle.h"
 #include "mainwindow/ProjectHandOver.h"
 #include "mainwindow/TAboutBox.h"
 #include "core/ProjectFiles.h"
@@ -204,6 +205,7 @@ int ProgramMain(int argc, char** argv)
 {
     widgets::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kerbo"));
+    QApplication::setWindowIcon(ProgramIcon());
     format::initFromSystemLocale();
     InstallMessageBoxes();
     InstallQtTranslations();
