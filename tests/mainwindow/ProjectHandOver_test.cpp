@@ -5,7 +5,6 @@
 
 #include "ModalScript.h"
 #include "TestProgram.h"
-#include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "mainwindow/ProgramMain.h"
 #include "mainwindow/ProjectHandOver.h"
@@ -21,9 +20,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUuid>
 
-#include <memory>
+#include <stdexcept>
 
 using testing_support::ScopedEnvironment;
 using testing_support::TempDir;
@@ -36,12 +34,12 @@ QByteArray emptyProject()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The running copy, serving later copies, and one later copy.
+// The running copy, serving later copies, and one later copy, with a
+// runtime folder of their own.
 struct TwoCopies {
     TwoCopies()
-        : name(QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128))
-        , first(name)
-        , later(name)
+        : first(QStringLiteral("Kerbo"))
+        , later(QStringLiteral("Kerbo"))
     {
         env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         if (!first.tryBecomeFirst() || later.tryBecomeFirst())
@@ -51,7 +49,6 @@ struct TwoCopies {
 
     TempDir runtime;
     ScopedEnvironment env;
-    QString name;
     shell::SingleInstance first;
     shell::SingleInstance later;
 };
