@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "mainwindow/ParticularsPanel.h"
+#include "mainwindow/ProgramTitle.h"
 #include "mainwindow/ReportButton.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
@@ -134,6 +135,7 @@ TMainForm::TMainForm(QWidget* parent)
     const QScreen* screen = QGuiApplication::primaryScreen();
     resize(screen ? screen->availableGeometry().size().expandedTo(minimumSize()) : QSize(1024, 700));
     setAcceptDrops(true);
+    setWindowIcon(ProgramIcon());
 
     BuildCommandBar(*this);
 
@@ -390,6 +392,11 @@ void TMainForm::bringForward()
     show();
     raise();
     activateWindow();
+    // A question still open stays in front of the window it belongs to.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void TMainForm::RecalcTabs(int Frc, bool apply)

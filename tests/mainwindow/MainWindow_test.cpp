@@ -7,6 +7,7 @@
 #include "core/Paths.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "mainwindow/ProgramTitle.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/widgets/Application.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -142,6 +144,13 @@ private slots:
         QCOMPARE(MainForm->minimumSize(), QSize(780, 580));
         // Switched off in the defaults: no plus button.
         QVERIFY(!MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
+    }
+
+    void theWindowShowsTheProgramsIcon()
+    {
+        const QImage shown = MainForm->windowIcon().pixmap(48).toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, ProgramIcon().pixmap(48).toImage());
     }
 
     void theTotalKeepsItsDisplayFormatWhileFocused()
