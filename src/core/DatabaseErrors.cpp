@@ -2,44 +2,13 @@
 
 #include "platform/db/Error.h"
 #include "platform/shell/FileCopy.h"
+#include "platform/shell/SystemErrorText.h"
 
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <cstring>
+using shell::FileProblem;
 
 namespace {
-
-struct ProblemText {
-    FileProblem problem;
-    const char* text;
-    bool technicalHelps; // the technical text goes on a second line
-};
-
-const ProblemText kProblemTexts[] = {
-    {FileProblem::Missing, "файл или папка не найдены", false},
-    {FileProblem::AccessDenied, "нет доступа: недостаточно прав на файл или его папку", false},
-    {FileProblem::ReadOnly, "запись запрещена: файл или диск доступен только для чтения", false},
-    {FileProblem::NoSpace, "на диске нет свободного места", false},
-    {FileProblem::Busy, "файл занят другой программой", false},
-    {FileProblem::NotADatabase, "файл не является базой данных или повреждён", false},
-    {FileProblem::Damaged, "база данных повреждена", false},
-    {FileProblem::DiskError, "ошибка чтения или записи на диске", true},
-    {FileProblem::CannotOpen, "файл не открывается", true},
-    {FileProblem::Other, "непредвиденная ошибка", true},
-};
-
-struct SystemCause {
-    int errorNumber;
-    FileProblem problem;
-};
-
-const SystemCause kSystemCauses[] = {
-    {ENOENT, FileProblem::Missing},    {ENOTDIR, FileProblem::Missing},   {EACCES, FileProblem::AccessDenied},
-    {EPERM, FileProblem::AccessDenied}, {EROFS, FileProblem::ReadOnly},    {ENOSPC, FileProblem::NoSpace},
-    {EDQUOT, FileProblem::NoSpace},    {EBUSY, FileProblem::Busy},        {ETXTBSY, FileProblem::Busy},
-    {EIO, FileProblem::DiskError},
-};
 
 // SQLite's primary result codes (sqlite3.h) that a user can act on. A
 // failure of a system call is told by the system's error number first.
@@ -68,21 +37,7 @@ QString accessModeOf(const QString& message)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QString systemText(int errorNumber)
-{
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
-
 } // namespace
-
-FileProblem ProblemOfSystemError(int errorNumber)
-{
-    for (const SystemCause& cause : kSystemCauses) {
-        if (cause.errorNumber == errorNumber)
-            return cause.problem;
-    }
-    return FileProblem::Other;
-}
 
 FileProblem ProblemOfDatabaseError(const db::Error& error)
 {
@@ -91,26 +46,11 @@ FileProblem ProblemOfDatabaseError(const db::Error& error)
     for (const DatabaseCause& cause : kDatabaseCauses) {
         if (cause.code != error.code())
             continue;
-        const FileProblem told = cause.systemCall ? ProblemOfSystemError(error.systemErrorNumber()) : FileProblem::Other;
+        const FileProblem told =
+            cause.systemCall ? shell::problemOfSystemError(error.systemErrorNumber()) : FileProblem::Other;
         return told != FileProblem::Other ? told : cause.problem;
     }
     return FileProblem::Other;
-}
-
-QString DescribeProblem(FileProblem problem, const QString& technical)
-{
-    for (const ProblemText& row : kProblemTexts) {
-        if (row.problem != problem)
-            continue;
-        const QString text = QString::fromUtf8(row.text);
-        return row.technicalHelps && !technical.isEmpty() ? text + u'\n' + technical : text;
-    }
-    return technical;
-}
-
-QString DescribeSystemError(int errorNumber)
-{
-    return DescribeProblem(ProblemOfSystemError(errorNumber), systemText(errorNumber));
 }
 
 QString DescribeDatabaseError(const db::Error& error)
@@ -118,7 +58,7 @@ QString DescribeDatabaseError(const db::Error& error)
     const QString mode = accessModeOf(error.message());
     if (!mode.isNull())
         return QStringLiteral("в файле connection.str указан неизвестный режим доступа «%1» (нужен mode=rw)").arg(mode);
-    return DescribeProblem(ProblemOfDatabaseError(error), error.message());
+    return shell::problemText(ProblemOfDatabaseError(error), error.message());
 }
 
 QString DescribeError(const std::exception& error)
@@ -130,7 +70,7 @@ QString DescribeError(const std::exception& error)
             : QStringLiteral("Ошибка базы данных «%1»: %2").arg(database->fileName(), cause);
     }
     if (const auto* file = dynamic_cast<const shell::FileError*>(&error))
-        return QStringLiteral("Ошибка файла «%1»: %2").arg(file->fileName(), DescribeSystemError(file->errorNumber()));
+        return QStringLiteral("Ошибка файла «%1»: %2").arg(file->fileName(), shell::systemErrorText(file->errorNumber()));
     return QString::fromUtf8(error.what());
 }
 

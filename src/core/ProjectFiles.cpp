@@ -12,6 +12,7 @@
 #include "core/TDM.h"
 #include "platform/db/Error.h"
 #include "platform/shell/FileCopy.h"
+#include "platform/shell/SystemErrorText.h"
 #include "core/TUSER_DATA.h"
 
 #include <QDate>
@@ -153,7 +154,7 @@ void writeCopy(const QString& workingCopy, const QString& target)
     } catch (const shell::NotARegularFile&) {
         throw failure(QStringLiteral("рабочая копия проекта «%1» не является файлом").arg(workingCopy));
     } catch (const shell::FileError& error) {
-        const QString cause = DescribeSystemError(error.errorNumber());
+        const QString cause = shell::systemErrorText(error.errorNumber());
         if (error.fileName() == workingCopy)
             throw failure(QStringLiteral("рабочая копия проекта «%1» не читается: %2").arg(workingCopy, cause));
         throw failure(cause);
@@ -172,7 +173,7 @@ std::string workingFolderAdvice(const QString& workingCopy)
 // itself could not be read, or the working copy's folder took no copy.
 std::string copyFailure(const QString& source, const QString& workingCopy, const shell::FileError& error)
 {
-    const QString cause = DescribeSystemError(error.errorNumber());
+    const QString cause = shell::systemErrorText(error.errorNumber());
     if (error.fileName() == source)
         return QStringLiteral("Невозможно открыть файл «%1»: %2").arg(source, cause).toStdString();
     return QStringLiteral("Невозможно скопировать файл «%1» в рабочую копию проекта «%2»: %3")
@@ -186,9 +187,9 @@ std::string copyFailure(const QString& source, const QString& workingCopy, const
 ProjectFileError unusableProject(const QString& fileName, const db::Error& error)
 {
     switch (ProblemOfDatabaseError(error)) {
-    case FileProblem::NotADatabase:
-    case FileProblem::Damaged:
-    case FileProblem::Other:
+    case shell::FileProblem::NotADatabase:
+    case shell::FileProblem::Damaged:
+    case shell::FileProblem::Other:
         return ProjectFileError((notAProject(fileName) + u'.').toStdString());
     default:
         return ProjectFileError(
@@ -381,7 +382,7 @@ void CopyToTempDatabase(const QString& source, const QString& target)
         if (wasOpen)
             OpenProjectDatabase(target);
         throw ProjectFileError(QStringLiteral("Невозможно заменить рабочую копию проекта «%1»: %2")
-                                   .arg(target, DescribeSystemError(error))
+                                   .arg(target, shell::systemErrorText(error))
                                    .toStdString()
                                + workingFolderAdvice(target));
     }

@@ -9,22 +9,16 @@
 #include <QString>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 namespace {
 
 const QString kNoSpace = QStringLiteral("на диске нет свободного места");
-const QString kNoAccess = QStringLiteral("нет доступа: недостаточно прав на файл или его папку");
-const QString kReadOnly = QStringLiteral("запись запрещена: файл или диск доступен только для чтения");
+const QString kNoAccess = QStringLiteral("нет доступа (недостаточно прав на файл или его папку)");
+const QString kReadOnly = QStringLiteral("файл или диск доступен только для чтения");
 const QString kMissing = QStringLiteral("файл или папка не найдены");
 const QString kBusy = QStringLiteral("файл занят другой программой");
 const QString kNotADatabase = QStringLiteral("файл не является базой данных или повреждён");
-
-QString systemText(int errorNumber)
-{
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
 
 // SQLite's failures as the user reads them: the cause in Russian, and the
 // technical text on a second line only where the cause alone says too little.
@@ -40,8 +34,8 @@ TEST(DatabaseErrors, SQLiteFailuresAreTheirCauseInTheUsersWords)
         {13, 13, 0, "database or disk is full", kNoSpace},
         {10, 778, ENOSPC, "disk I/O error", kNoSpace},
         {10, 778, EDQUOT, "disk I/O error", kNoSpace},
-        {10, 266, EIO, "disk I/O error", QStringLiteral("ошибка чтения или записи на диске\ndisk I/O error")},
-        {10, 3338, 0, "disk I/O error", QStringLiteral("ошибка чтения или записи на диске\ndisk I/O error")},
+        {10, 266, EIO, "disk I/O error", QStringLiteral("ошибка чтения или записи на диске")},
+        {10, 3338, 0, "disk I/O error", QStringLiteral("ошибка чтения или записи на диске")},
         {14, 14, EACCES, "unable to open database file", kNoAccess},
         {14, 14, EPERM, "unable to open database file", kNoAccess},
         {14, 14, ENOENT, "unable to open database file", kMissing},
@@ -70,45 +64,8 @@ TEST(DatabaseErrors, SQLiteFailuresAreTheirCauseInTheUsersWords)
 TEST(DatabaseErrors, AMisusedDatasetIsNoFileProblem)
 {
     const db::Error misuse(db::Error::ReadOnly, QStringLiteral("Query P cannot be modified"));
-    EXPECT_EQ(ProblemOfDatabaseError(misuse), FileProblem::Other);
+    EXPECT_EQ(ProblemOfDatabaseError(misuse), shell::FileProblem::Other);
     EXPECT_EQ(DescribeError(misuse), QStringLiteral("Query P cannot be modified"));
-}
-
-TEST(DatabaseErrors, SystemErrorsAreTheirCauseInTheUsersWords)
-{
-    const struct {
-        int errorNumber;
-        QString described;
-    } cases[] = {
-        {ENOSPC, kNoSpace},
-        {EDQUOT, kNoSpace},
-        {EACCES, kNoAccess},
-        {EPERM, kNoAccess},
-        {EROFS, kReadOnly},
-        {ENOENT, kMissing},
-        {ENOTDIR, kMissing},
-        {EBUSY, kBusy},
-        {ETXTBSY, kBusy},
-        {EIO, QStringLiteral("ошибка чтения или записи на диске\n") + systemText(EIO)},
-        {ENAMETOOLONG, QStringLiteral("непредвиденная ошибка\n") + systemText(ENAMETOOLONG)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.errorNumber);
-        EXPECT_EQ(DescribeSystemError(c.errorNumber), c.described);
-    }
-}
-
-// Every cause has words of its own, in Russian.
-TEST(DatabaseErrors, EveryProblemHasARussianText)
-{
-    for (const FileProblem problem :
-         {FileProblem::Other, FileProblem::Missing, FileProblem::AccessDenied, FileProblem::ReadOnly,
-          FileProblem::NoSpace, FileProblem::Busy, FileProblem::NotADatabase, FileProblem::Damaged,
-          FileProblem::DiskError, FileProblem::CannotOpen}) {
-        const QString text = DescribeProblem(problem, QString());
-        EXPECT_FALSE(text.isEmpty()) << int(problem);
-        EXPECT_TRUE(text.front() >= QChar(0x0430) && text.front() <= QChar(0x044f)) << text.toStdString();
-    }
 }
 
 // What the error box says of an error that escaped a handler.
@@ -133,11 +90,11 @@ TEST(DatabaseErrors, ARealFailureCarriesItsCauseAndFile)
     const QString garbage = dir.write(QStringLiteral("x.kbp"), QByteArray(4096, 'x'));
     const struct {
         QString file;
-        FileProblem problem;
+        shell::FileProblem problem;
         QString fileName;
     } cases[] = {
-        {dir.file(QStringLiteral("missing/x.kbp")), FileProblem::Missing, QString()},
-        {garbage, FileProblem::NotADatabase, garbage},
+        {dir.file(QStringLiteral("missing/x.kbp")), shell::FileProblem::Missing, QString()},
+        {garbage, shell::FileProblem::NotADatabase, garbage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

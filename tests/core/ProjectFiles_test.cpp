@@ -459,7 +459,7 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("cause");
         QTest::newRow("full") << false << "на диске нет свободного места";
-        QTest::newRow("read-only") << true << "запись запрещена: файл или диск доступен только для чтения";
+        QTest::newRow("read-only") << true << "файл или диск доступен только для чтения";
     }
 
     void aSaveToAFullOrReadOnlyDiskSaysSo()
@@ -505,7 +505,7 @@ private slots:
         }
         QVERIFY(script.done());
         QCOMPARE(script.texts().value(0),
-                 QStringLiteral("Невозможно открыть файл «%1»: нет доступа: недостаточно прав на файл или его папку")
+                 QStringLiteral("Невозможно открыть файл «%1»: нет доступа (недостаточно прав на файл или его папку)")
                      .arg(file));
         QVERIFY(Shown::now() == before);
     }
