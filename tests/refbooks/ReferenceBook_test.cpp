@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -371,6 +372,36 @@ private Q_SLOTS:
         QCOMPARE(reference.fieldByName(QStringLiteral("RecNum")).asInteger(), qint64(count + 1));
         if (!customers)
             QCOMPARE(reference.fieldByName(QStringLiteral("Info1")).asString(), QStringLiteral("Новая фирма"));
+    }
+
+    // The user's own steps: a new record renamed, another row clicked, "Нет".
+    void aRefusedRowChangeLeavesTheChoiceOnTheHighlight_data() { addBooks(); }
+    void aRefusedRowChangeLeavesTheChoiceOnTheHighlight()
+    {
+        QFETCH(bool, customers);
+        TestProgram program;
+        TReferenceBook* b = book(customers);
+        db::Query& reference = b->kind().reference();
+        b->SELECTDEF = false;
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b));
+        b->MnuAddClick();
+        const int added = reference.recNo();
+        reference.fieldByName(b->kind().nameField).setAsString(QStringLiteral("Правка"));
+        widgets::DBGrid* grid = b->AGENTSGrid;
+        ModalAnswer no(QMessageBox::No);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        QVERIFY(no.seen());
+        QCOMPARE(no.text(), QStringLiteral("Сохранить изменения в \"Правка\" ?"));
+        QCOMPARE(reference.recNo(), added);
+        const QModelIndexList highlighted = grid->selectionModel()->selectedRows();
+        QCOMPARE(highlighted.size(), 1);
+        QCOMPARE(highlighted.first().row(), added - 1);
+        const QString shown = grid->model()->data(highlighted.first(), Qt::DisplayRole).toString();
+        b->BTN_Select->click();
+        QVERIFY(!b->isVisible());
+        QCOMPARE(b->kind().project().fieldByName(b->kind().nameField).asString(), shown);
+        QCOMPARE(shown, b->kind().newName);
     }
 
     void addingToAnEmptyTableNumbersFromOne()
