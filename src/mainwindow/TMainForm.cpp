@@ -69,6 +69,8 @@ namespace {
 const QColor kEditModeDark(0, 0, 64);
 const QColor kEditModeIdle(58, 70, 112);
 const QColor kWhite(255, 255, 255);
+// The window is never smaller, and larger where its panels need more room.
+const QSize kLeastSize(780, 580);
 
 // The question before the chapter defaults are overwritten; its line
 // breaks and blanks are part of the text.
@@ -129,7 +131,7 @@ TMainForm::TMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppCaption);
-    setMinimumSize(780, 580);
+    setMinimumSize(kLeastSize);
     // The whole screen also where no window manager maximises the window.
     const QScreen* screen = QGuiApplication::primaryScreen();
     resize(screen ? screen->availableGeometry().size().expandedTo(minimumSize()) : QSize(1024, 700));
@@ -142,19 +144,10 @@ TMainForm::TMainForm(QWidget* parent)
     auto* page = new QVBoxLayout(central);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    // Below the window's natural size (down to its minimum) the panels keep
-    // their own sizes and scroll sideways instead of overlapping.
-    auto* across = new QScrollArea(central);
-    across->setObjectName(QStringLiteral("BodyScroll"));
-    across->setFrameShape(QFrame::NoFrame);
-    across->setWidgetResizable(true);
-    across->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* bodyPanel = new QWidget(across);
-    auto* body = new QHBoxLayout(bodyPanel);
+    auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(2);
-    across->setWidget(bodyPanel);
-    page->addWidget(across, 1);
+    page->addLayout(body, 1);
 
     DataPanel = new QFrame(central);
     DataPanel->setObjectName(QStringLiteral("DataPanel"));
@@ -174,6 +167,8 @@ TMainForm::TMainForm(QWidget* parent)
     chapterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chapterScroll->setWidget(INDEX_Panel);
     data->addWidget(chapterScroll, 1);
+    // Below the chapter, not scrolled with it: the commands stay in reach.
+    data->addWidget(ReportPanel);
     body->addWidget(DataPanel, 1);
 
     BuildParticularsPanel(*this, central);
@@ -210,6 +205,14 @@ TMainForm::TMainForm(QWidget* parent)
     connectParticulars();
     connectCommands();
     installInCore();
+    keepEverythingInReach();
+}
+
+void TMainForm::keepEverythingInReach()
+{
+    // No smaller than the panels side by side with every caption whole; the
+    // chapter frame alone scrolls.
+    setMinimumSize(kLeastSize.expandedTo(minimumSizeHint()));
 }
 
 void TMainForm::installInCore()
@@ -249,7 +252,7 @@ void TMainForm::buildChapterArea(QWidget* parent)
     NullFocus = new QCheckBox(INDEX_Panel);
     NullFocus->setObjectName(QStringLiteral("NullFocus"));
     NullFocus->setGeometry(4, 4, 1, 1);
-    ReportPanel = new QFrame(INDEX_Panel);
+    ReportPanel = new QFrame(parent);
     ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
     auto* report = new QHBoxLayout(ReportPanel);
     report->setContentsMargins(4, 2, 4, 2);
@@ -262,7 +265,6 @@ void TMainForm::buildChapterArea(QWidget* parent)
     report->addWidget(BTN_SAVE_DEF);
     report->addStretch(1);
     BuildReportButton(*this, report);
-    index->addWidget(ReportPanel, 0, Qt::AlignBottom);
 }
 
 TMainForm::~TMainForm()
@@ -726,6 +728,7 @@ void TMainForm::showEvent(QShowEvent* event)
     setWindowState(windowState() | Qt::WindowMaximized);
     if (!shownOnce_) {
         shownOnce_ = true;
+        keepEverythingInReach(); // as the window's style has sized the controls
         AllCost->setFocus(Qt::OtherFocusReason);
     }
 }
