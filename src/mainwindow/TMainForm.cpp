@@ -69,6 +69,7 @@ namespace {
 const QColor kEditModeDark(0, 0, 64);
 const QColor kEditModeIdle(58, 70, 112);
 const QColor kWhite(255, 255, 255);
+const QColor kEditModeBackground(105, 120, 155);
 // The window is never smaller, and larger where its panels need more room.
 const QSize kLeastSize(780, 580);
 
@@ -259,6 +260,12 @@ void TMainForm::buildChapterArea(QWidget* parent)
     BTN_EditMode = makeModeButton(ReportPanel, "BTN_EditMode", QStringLiteral("Редактор"), kEditModeDark);
     BTN_EditMode->setCheckable(true);
     BTN_EditMode->setMinimumWidth(160);
+    // The blinking caption, white and dark blue by turns, reads on this
+    // slate blue in both phases (a contrast of over 4:1 with each); on a
+    // light button the white phase all but vanished.
+    BTN_EditMode->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2;"
+                                               " border-radius: 3px; padding: 3px 8px; }")
+                                    .arg(kEditModeBackground.name(), kEditModeDark.name()));
     BTN_SAVE_DEF = makeModeButton(ReportPanel, "BTN_SAVE_DEF", QStringLiteral("Сохранить настройки разделов по умолчанию"),
                                   kEditModeIdle);
     report->addWidget(BTN_EditMode);

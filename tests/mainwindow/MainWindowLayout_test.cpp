@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -78,6 +81,40 @@ QString pictureName(const QString& what)
     const qreal scale = MainForm->devicePixelRatio();
     return QStringLiteral(KERBO_ARTEFACT_DIR "/%1%2.png")
         .arg(what, scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale));
+}
+
+// WCAG relative luminance and contrast ratio.
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of a picture have: a button's face.
+QColor mostCommonColour(const QImage& image, int* ofColour = nullptr, QRgb counted = 0)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    if (ofColour)
+        *ofColour = counts.value(counted | 0xff000000u);
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor::fromRgb(best);
 }
 
 } // namespace
@@ -181,6 +218,48 @@ private slots:
         for (QScrollArea* area : MainForm->findChildren<QScrollArea*>())
             QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
         QVERIFY(MainForm->grab().save(pictureName(QStringLiteral("mainwindow-minimum"))));
+    }
+
+    // The caption blinks white and dark blue; it reads on the button's face
+    // in both phases, with the program's look and with the skin.
+    void theEditModeCaptionReadsInBothPhases_data()
+    {
+        QTest::addColumn<bool>("skinned");
+        QTest::newRow("plain") << false;
+        QTest::newRow("skin") << true;
+    }
+    void theEditModeCaptionReadsInBothPhases()
+    {
+        QFETCH(bool, skinned);
+        if (skinned) {
+            program.reset();
+            program = std::make_unique<TestProgram>(QStringList(), [](const testing_support::TempDir& dir) {
+                QFile sheet(QStringLiteral(KERBO_PROGRAM_DIR "/skin/2010Silver_Aero/skin.qss"));
+                QVERIFY(sheet.open(QIODevice::ReadOnly));
+                dir.write(QStringLiteral("skin/2010Silver_Aero/skin.qss"), sheet.readAll());
+                dir.write(QStringLiteral("config.ini"), QByteArrayLiteral("[ИНТЕРФЕЙС]\nSkinEnabled=1\n"));
+            });
+            QVERIFY(!qApp->styleSheet().isEmpty());
+        }
+        layOut(QSize(1366, 768));
+        QPushButton* button = MainForm->BTN_EditMode;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(button->isChecked());
+        for (const QColor& caption : {QColor(255, 255, 255), QColor(0, 0, 64)}) {
+            QCOMPARE(MainForm->editModeColour(), caption);
+            const QImage image = button->grab().toImage();
+            int captionPixels = 0;
+            const QColor face = mostCommonColour(image, &captionPixels, caption.rgb());
+            QVERIFY2(contrast(caption, face) >= 3.0,
+                     qPrintable(QStringLiteral("%1 on %2: %3").arg(caption.name(), face.name()).arg(contrast(caption, face))));
+            QVERIFY2(captionPixels > 20, qPrintable(caption.name())); // the caption is drawn in that colour
+            QVERIFY(image.save(pictureName(QStringLiteral("editmode-%1%2").arg(caption.name().mid(1), skinned ? "-skin" : ""))));
+            MainForm->BlinkTimer();
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("Редактор"));
+        if (skinned)
+            qApp->setStyleSheet(QString());
     }
 
     void atTheMinimumSizeTheChapterFrameScrollsToEveryRow()
