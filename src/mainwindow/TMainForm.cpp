@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "mainwindow/ParticularsPanel.h"
+#include "mainwindow/ProgramFileDialog.h"
 #include "mainwindow/ReportButton.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
@@ -113,18 +114,6 @@ QPushButton* makeModeButton(QWidget* parent, const char* name, const QString& ca
     return button;
 }
 
-QFileDialog* makeProjectDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode)
-{
-    auto* dialog = new QFileDialog(parent);
-    dialog->setObjectName(QString::fromUtf8(name));
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    // The program's own dialog: the same on every desktop, with its
-    // overwrite question.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    return dialog;
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -194,8 +183,8 @@ TMainForm::TMainForm(QWidget* parent)
     ReportProgress->setVisible(false);
     statusBar()->addWidget(ReportProgress);
 
-    DLG_Open = makeProjectDialog(this, "DLG_Open", QFileDialog::AcceptOpen);
-    DLG_Save = makeProjectDialog(this, "DLG_Save", QFileDialog::AcceptSave);
+    DLG_Open = new ProgramFileDialog(this, QStringLiteral("DLG_Open"), QFileDialog::AcceptOpen);
+    DLG_Save = new ProgramFileDialog(this, QStringLiteral("DLG_Save"), QFileDialog::AcceptSave);
 
     HintPopup = new QMenu(this);
     HintPopup->setObjectName(QStringLiteral("HintPopup"));
