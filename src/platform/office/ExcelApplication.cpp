@@ -1,5 +1,6 @@
 #include "platform/office/ExcelApplication.h"
 
+#include "platform/office/FormulaText.h"
 #include "platform/office/Office.h"
 #include "OfficeDocument.h"
 
@@ -119,8 +120,7 @@ int replaceCellByCell(const Reference<css::util::XSearchable>& searchable, const
             for (sal_Int32 column = address.StartColumn; column <= address.EndColumn; ++column) {
                 const Reference<css::table::XCell> cell = cellAt(handle, row, column);
                 if (cell->getType() == css::table::CellContentType_FORMULA) {
-                    QString formula = toQString(cell->getFormula());
-                    cell->setFormula(toOUString(formula.replace(what, text, sensitivity)));
+                    cell->setFormula(toOUString(replaceInFormula(toQString(cell->getFormula()), what, text, sensitivity)));
                     ++changed;
                     continue;
                 }
@@ -232,6 +232,12 @@ QString Worksheet::cellText(int row, int column) const
         Reference<css::text::XText> text(cellAt(*sheet_, row - 1, column - 1), UNO_QUERY_THROW);
         return toQString(text->getString());
     });
+}
+
+QString Worksheet::cellFormula(int row, int column) const
+{
+    return unoCall(QStringLiteral("Cannot read a cell"),
+                   [&] { return toQString(cellAt(*sheet_, row - 1, column - 1)->getFormula()); });
 }
 
 double Worksheet::cellValue(int row, int column) const
