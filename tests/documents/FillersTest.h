@@ -42,11 +42,13 @@ class ReadingWordFiller : public WordFiller {
 public:
     using WordFiller::WordFiller;
     QString text;
+    int documents = 0;
     int handedOver = 0;
 
 protected:
     void handingOver(office::WordApplication& word) override
     {
+        documents = word.documents().count();
         try {
             text = word.activeDocumentText();
         } catch (const office::OfficeError&) {

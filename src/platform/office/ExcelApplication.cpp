@@ -312,7 +312,7 @@ void Workbook::close()
 Workbook& Workbooks::add(const QString& templateFile)
 {
     auto impl = std::make_unique<Workbook::Impl>();
-    impl->document = std::make_unique<OfficeDocument>(templateFile);
+    impl->document = std::make_unique<OfficeDocument>(templateFile, DocumentKind::Spreadsheet);
     auto& list = excel_.books_->list;
     list.push_back(std::unique_ptr<Workbook>(new Workbook(std::move(impl))));
     if (excel_.visible_)

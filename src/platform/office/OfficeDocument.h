@@ -2,6 +2,7 @@
 
 // Private to the office layer: one document made from a template.
 
+#include "platform/office/TemplateFile.h"
 #include "UnoSupport.h"
 
 #include <com/sun/star/frame/XModel.hpp>
@@ -16,8 +17,10 @@ namespace office {
 // closes the document unless it was shown to the user, who owns it then.
 class OfficeDocument {
 public:
-    // Throws OfficeError when the file is missing or the office cannot load it.
-    explicit OfficeDocument(const QString& templateFile);
+    // Throws OfficeError when the file is missing or the office cannot load
+    // it, UnusableTemplate when it gives no new document of the kind (the
+    // office's document is closed then).
+    OfficeDocument(const QString& templateFile, DocumentKind kind);
     ~OfficeDocument();
     OfficeDocument(const OfficeDocument&) = delete;
     OfficeDocument& operator=(const OfficeDocument&) = delete;

@@ -50,7 +50,7 @@ WordApplication::~WordApplication() = default;
 
 void Documents::add(const QString& templateFile)
 {
-    word_.impl_->documents.push_back(std::make_unique<OfficeDocument>(templateFile));
+    word_.impl_->documents.push_back(std::make_unique<OfficeDocument>(templateFile, DocumentKind::Text));
     if (word_.visible_)
         word_.impl_->documents.back()->show();
 }

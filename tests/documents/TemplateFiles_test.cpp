@@ -1,0 +1,36 @@
+// What the fillers make of the templates a user may bring: one that gives no
+// document is refused with a message that names it and is never changed.
+#include "FillersTest.h"
+#include "platform/office/TemplateFixtures.h"
+
+using namespace fillers_test;
+using namespace template_fixtures;
+
+class TemplateFilesTest : public FillersTest {};
+
+TEST_F(TemplateFilesTest, AnEmptyDamagedOrOtherKindTemplateIsRefusedByName)
+{
+    apply({});
+    const QString folder = dir_.file(QStringLiteral("Шаблоны документов"));
+    for (const UnusableCase& c : writeUnusableTemplates(folder)) {
+        const std::string name = c.file.toStdString();
+        ASSERT_EQ(IsExcelTemplate(c.file), c.spreadsheetFiller) << name;
+        const QByteArray before = digest(c.file);
+        office::Office::instance().ensureRunning();
+        messages_.clear();
+        ReadingWordFiller word(reader());
+        ReadingExcelFiller excel(reader());
+        excel.setReportsFolder(reports_);
+        if (c.spreadsheetFiller)
+            excel.OpenTemplateInExcel(c.file);
+        else
+            word.FillWordTemplate(c.file);
+        EXPECT_EQ(messages_, QStringList(c.message())) << name;
+        EXPECT_EQ(word.documents, 0) << name << ": a document was handed over";
+        EXPECT_EQ(excel.sheet.handedOver, 0) << name;
+        EXPECT_FALSE(office::Office::instance().processAlive()) << name << ": the office holds a document";
+        EXPECT_EQ(digest(c.file), before) << name;
+        EXPECT_TRUE(lockFiles(folder).isEmpty()) << name;
+    }
+}
+
