@@ -1,5 +1,6 @@
 // What the fillers make of the templates a user may bring: one that gives no
-// document is refused with a message that names it and is never changed.
+// document is refused with a message that names it and is never changed;
+// plain text in a Windows editor's encoding is read and filled.
 #include "FillersTest.h"
 #include "platform/office/TemplateFixtures.h"
 
@@ -34,3 +35,16 @@ TEST_F(TemplateFilesTest, AnEmptyDamagedOrOtherKindTemplateIsRefusedByName)
     }
 }
 
+TEST_F(TemplateFilesTest, PlainTextTemplatesInUtf8OrWindows1251AreFilled)
+{
+    apply({});
+    const QString memo = u8("СЛУЖЕБНАЯ ЗАПИСКА\r\nОбъект: #ОБЪЕКТ\r\nСоставил: #СМЕТУ СОСТАВИЛ\r\n");
+    for (const TextCase& c : writeTextTemplates(dir_.file(QStringLiteral("Шаблоны документов")), memo)) {
+        const QByteArray before = digest(c.file);
+        ReadingWordFiller filler(reader());
+        filler.FillWordTemplate(c.file);
+        EXPECT_EQ(filler.text, u8("СЛУЖЕБНАЯ ЗАПИСКА\nОбъект: Склад № 3\nСоставил: Петров П. П.\n")) << c.encoding;
+        EXPECT_EQ(digest(c.file), before) << c.encoding;
+    }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}

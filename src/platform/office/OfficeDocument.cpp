@@ -22,7 +22,7 @@ OfficeDocument::OfficeDocument(const QString& templateFile, DocumentKind kind)
     component_ = unoCall(QStringLiteral("Cannot open %1").arg(templateFile), [&] {
         Reference<css::frame::XComponentLoader> loader(desktop, UNO_QUERY_THROW);
         return loader->loadComponentFromURL(toOUString(fileUrl(file)), rtl::OUString::createFromAscii("_blank"), 0,
-                                            templateLoadArguments());
+                                            templateLoadArguments(file));
     });
     try {
         checkLoadedTemplate(component_, templateFile, kind);

@@ -1,6 +1,7 @@
 #include "platform/office/TemplateFile.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace office {
 
@@ -48,6 +49,21 @@ QString templateMessage(UnusableTemplate::Reason reason, const QString& file, Do
 UnusableTemplate::UnusableTemplate(Reason reason, const QString& file, DocumentKind wanted, DocumentKind found)
     : OfficeError(templateMessage(reason, file, wanted, found)), reason_(reason)
 {
+}
+
+QString textTemplateOptions(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // decoding runs when the result is taken
+    const QLatin1String encoding = utf8.hasError() ? QLatin1String("MS_1251") : QLatin1String("UTF8");
+    // The office finds the line ends of Unicode text only.
+    const QLatin1String lineEnd = bytes.contains("\r\n") ? QLatin1String("CRLF")
+                                  : bytes.contains('\r')  ? QLatin1String("CR")
+                                                          : QLatin1String("LF");
+    Q_UNUSED(text);
+    return encoding + QLatin1Char(',') + lineEnd;
 }
 
 bool isTextTemplate(const QString& file)

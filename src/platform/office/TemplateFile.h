@@ -24,6 +24,13 @@ private:
     Reason reason_;
 };
 
+// How the office's text import is to read a plain-text template (its filter
+// options): in UTF-8 when the file is valid UTF-8 (with or without a byte
+// order mark), otherwise in Windows-1251 (Windows Cyrillic), with the file's
+// line ends: "UTF8,LF", "MS_1251,CRLF", ... Empty for a UTF-16 file, which the
+// office recognises by its byte order mark itself.
+QString textTemplateOptions(const QByteArray& bytes);
+
 // True for a template the word processor reads as plain text (".txt" in any
 // letter case).
 bool isTextTemplate(const QString& file);

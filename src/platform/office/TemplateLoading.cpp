@@ -1,5 +1,6 @@
 #include "TemplateLoading.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <com/sun/star/frame/XModel.hpp>
@@ -44,10 +45,18 @@ void checkTemplateFile(const QString& file, DocumentKind kind)
         throw UnusableTemplate(UnusableTemplate::Reason::Empty, file, kind);
 }
 
-css::uno::Sequence<css::beans::PropertyValue> templateLoadArguments()
+css::uno::Sequence<css::beans::PropertyValue> templateLoadArguments(const QString& file)
 {
     std::vector<css::beans::PropertyValue> arguments{property("AsTemplate", css::uno::Any(true)),
                                                      property("Hidden", css::uno::Any(true))};
+    if (isTextTemplate(file)) {
+        QFile in(file);
+        const QString options = in.open(QIODevice::ReadOnly) ? textTemplateOptions(in.readAll()) : QString();
+        if (!options.isEmpty()) {
+            arguments.push_back(property("FilterName", css::uno::Any(rtl::OUString::createFromAscii("Text (encoded)"))));
+            arguments.push_back(property("FilterOptions", css::uno::Any(toOUString(options))));
+        }
+    }
     return css::uno::Sequence<css::beans::PropertyValue>(arguments.data(), static_cast<sal_Int32>(arguments.size()));
 }
 

@@ -15,8 +15,9 @@ namespace office {
 // empty file as itself, not as a template, and would save over it.)
 void checkTemplateFile(const QString& file, DocumentKind kind);
 
-// A hidden new document from the template.
-css::uno::Sequence<css::beans::PropertyValue> templateLoadArguments();
+// A hidden new document from the template; a plain-text template is read in
+// its own encoding (textTemplateOptions).
+css::uno::Sequence<css::beans::PropertyValue> templateLoadArguments(const QString& file);
 
 // Throws UnusableTemplate unless the office made a new, untitled document of
 // the kind, read by the format's own import (not shown as plain text, unless

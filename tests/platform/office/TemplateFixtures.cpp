@@ -39,6 +39,26 @@ QByteArray noise(int size)
     return bytes;
 }
 
+// Windows-1251 for the letters a memo uses (Cyrillic, ASCII, "№").
+QByteArray windows1251(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            out += static_cast<char>(u);
+        else if (u >= 0x0410 && u <= 0x044F)
+            out += static_cast<char>(0xC0 + (u - 0x0410));
+        else if (u == 0x0401 || u == 0x0451)
+            out += static_cast<char>(u == 0x0401 ? 0xA8 : 0xB8);
+        else if (u == 0x2116)
+            out += static_cast<char>(0xB9);
+        else
+            out += '?';
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<UnusableCase> writeUnusableTemplates(const QString& folder)
@@ -55,6 +75,21 @@ std::vector<UnusableCase> writeUnusableTemplates(const QString& folder)
         {write(folder, QStringLiteral("обрезанный.doc"), contract.left(3000)), false, Reason::Damaged, Kind::Text, Kind::Other},
         {write(folder, QStringLiteral("upper.XLS"), invoice), false, Reason::OtherKind, Kind::Text, Kind::Spreadsheet},
         {write(folder, QStringLiteral("Договор.xls"), contract), true, Reason::OtherKind, Kind::Spreadsheet, Kind::Text},
+    };
+}
+
+std::vector<TextCase> writeTextTemplates(const QString& folder, const QString& text)
+{
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        utf16 += static_cast<char>(c.unicode() & 0xFF);
+        utf16 += static_cast<char>(c.unicode() >> 8);
+    }
+    return {
+        {"UTF-8", write(folder, QStringLiteral("utf8.txt"), text.toUtf8())},
+        {"UTF-8 with BOM", write(folder, QStringLiteral("bom.txt"), "\xEF\xBB\xBF" + text.toUtf8())},
+        {"Windows-1251", write(folder, QStringLiteral("Записка 1251.TXT"), windows1251(text))},
+        {"UTF-16", write(folder, QStringLiteral("utf16.txt"), utf16)},
     };
 }
 

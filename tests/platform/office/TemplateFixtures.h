@@ -27,6 +27,14 @@ struct UnusableCase {
 // them to the other filler ("upper.XLS" by the exact-case extension rule).
 std::vector<UnusableCase> writeUnusableTemplates(const QString& folder);
 
+// The same short memo in the encodings an editor may save a ".txt" in:
+// UTF-8 with and without a byte order mark, Windows-1251 and UTF-16.
+struct TextCase {
+    const char* encoding;
+    QString file;
+};
+std::vector<TextCase> writeTextTemplates(const QString& folder, const QString& text);
+
 QByteArray digest(const QString& file);
 // The office's lock files (".~lock.<name>#") in a folder.
 QStringList lockFiles(const QString& folder);

@@ -41,3 +41,25 @@ TEST(Templates, ThoseGivingNoNewDocumentAreRefusedAndLeftUnchanged)
     EXPECT_FALSE(Office::instance().processAlive());
 }
 
+// A ".txt" template is read as UTF-8 when it is valid UTF-8, otherwise as
+// Windows-1251; a UTF-16 one by its byte order mark.
+TEST(Templates, TextTemplatesInTheirOwnEncoding)
+{
+    QTemporaryDir folder;
+    const QString memo = QStringLiteral("СЛУЖЕБНАЯ ЗАПИСКА № 1\r\nОбъект: #ОБЪЕКТ, ёлка\r\n");
+    WordApplication word;
+    for (const TextCase& c : writeTextTemplates(folder.path(), memo)) {
+        const QByteArray before = digest(c.file);
+        word.documents().add(c.file);
+        EXPECT_EQ(word.activeDocumentText(), QStringLiteral("СЛУЖЕБНАЯ ЗАПИСКА № 1\nОбъект: #ОБЪЕКТ, ёлка\n")) << c.encoding;
+        EXPECT_EQ(word.selection().find().execute({.findText = QStringLiteral("#ОБЪЕКТ"),
+                                                   .replaceWith = QStringLiteral("Склад № 3"),
+                                                   .matchWholeWord = true,
+                                                   .replace = WdReplaceAll}),
+                  1)
+            << c.encoding;
+        EXPECT_TRUE(word.activeDocumentText().contains(QStringLiteral("Объект: Склад № 3, ёлка"))) << c.encoding;
+        word.closeActiveDocument();
+        EXPECT_EQ(digest(c.file), before) << c.encoding;
+    }
+}
