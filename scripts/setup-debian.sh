@@ -16,4 +16,5 @@ apt-get install -y --no-install-recommends \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
     xvfb xauth xdg-utils fonts-dejavu-core fonts-liberation2 \
-    libreoffice-calc libreoffice-writer libreoffice-core libreoffice-dev python3-uno
+    libreoffice-calc libreoffice-writer libreoffice-core libreoffice-dev python3-uno \
+    libreoffice-l10n-ru hunspell-ru

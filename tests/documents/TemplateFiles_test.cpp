@@ -1,6 +1,7 @@
 // What the fillers make of the templates a user may bring: one that gives no
 // document is refused with a message that names it and is never changed;
-// plain text in a Windows editor's encoding is read and filled.
+// plain text in a Windows editor's encoding is read and filled; a filled
+// document proposes its template program's format when it is first saved.
 #include "FillersTest.h"
 #include "platform/office/TemplateFixtures.h"
 
@@ -47,4 +48,14 @@ TEST_F(TemplateFilesTest, PlainTextTemplatesInUtf8OrWindows1251AreFilled)
         EXPECT_EQ(digest(c.file), before) << c.encoding;
     }
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
+TEST_F(TemplateFilesTest, FilledDocumentsProposeTheirTemplatesFormat)
+{
+    apply({});
+    EXPECT_EQ(fillExcel("Счет на оплату.xls").saveFormat, QStringLiteral("MS Excel 97"));
+    EXPECT_EQ(fillExcel("Расчет стоимости.xlt").saveFormat, QStringLiteral("MS Excel 97"));
+    ReadingWordFiller word(reader());
+    word.FillWordTemplate(kFolder + u8("Договор на проектирование.doc"));
+    EXPECT_EQ(word.saveFormat, QStringLiteral("MS Word 97"));
 }

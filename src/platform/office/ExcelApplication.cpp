@@ -304,6 +304,11 @@ bool Workbook::automaticCalculation() const
     });
 }
 
+QString Workbook::saveFormat() const
+{
+    return impl_->document->saveFormat();
+}
+
 void Workbook::close()
 {
     impl_->document->close();

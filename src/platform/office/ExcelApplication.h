@@ -104,6 +104,8 @@ public:
     Worksheet worksheets(int index) const;
     Worksheet activeSheet() const;
     bool automaticCalculation() const;
+    // The format the office's Save dialog proposes for the workbook.
+    QString saveFormat() const;
     void close();
 
     struct Impl;

@@ -43,6 +43,11 @@ Reference<css::frame::XModel> OfficeDocument::model() const
     return Reference<css::frame::XModel>(component_, UNO_QUERY);
 }
 
+QString OfficeDocument::saveFormat() const
+{
+    return proposedSaveFormat(component_);
+}
+
 void OfficeDocument::show()
 {
     if (Office::instance().settings().headless || !component_.is())

@@ -32,6 +32,8 @@ public:
     void show();
     bool shown() const { return shown_; }
     bool open() const { return component_.is(); }
+    // The format the office's Save dialog proposes for the document.
+    QString saveFormat() const;
     void close() noexcept;
     // Shared with objects that point into the document: false once closed.
     std::shared_ptr<const bool> openFlag() const { return open_; }

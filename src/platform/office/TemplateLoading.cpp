@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XModuleManager.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 
 #include <tuple>
@@ -86,6 +89,21 @@ void checkLoadedTemplate(const Reference<css::lang::XComponent>& document, const
         throw UnusableTemplate(found == DocumentKind::Other ? Reason::Damaged : Reason::OtherKind, file, kind, found);
     if (!untitled || (plainText && !isTextTemplate(file)))
         throw UnusableTemplate(Reason::Damaged, file, kind);
+}
+
+QString proposedSaveFormat(const Reference<css::lang::XComponent>& document)
+{
+    const Reference<css::uno::XComponentContext> context = officeContext();
+    return unoCall(QStringLiteral("Cannot read the document's save format"), [&] {
+        const Reference<css::frame::XModuleManager> modules(
+            context->getServiceManager()->createInstanceWithContext(
+                rtl::OUString::createFromAscii("com.sun.star.frame.ModuleManager"), context),
+            UNO_QUERY_THROW);
+        const Reference<css::container::XNameAccess> moduleSettings(modules, UNO_QUERY_THROW);
+        css::uno::Sequence<css::beans::PropertyValue> settings;
+        moduleSettings->getByName(modules->identify(document)) >>= settings;
+        return argument(settings, "ooSetupFactoryDefaultFilter");
+    });
 }
 
 } // namespace office

@@ -26,5 +26,8 @@ void checkLoadedTemplate(const Reference<css::lang::XComponent>& document, const
 
 DocumentKind documentKind(const Reference<css::lang::XComponent>& document);
 
+// The format the office's Save dialog proposes for the document: its
+// module's default filter (an untitled document has no format of its own).
+QString proposedSaveFormat(const Reference<css::lang::XComponent>& document);
 
 } // namespace office

@@ -129,6 +129,11 @@ QString WordApplication::activeDocumentText() const
     return result;
 }
 
+QString WordApplication::activeDocumentSaveFormat() const
+{
+    return impl_->active().saveFormat();
+}
+
 void WordApplication::closeActiveDocument()
 {
     impl_->descriptor.clear();
