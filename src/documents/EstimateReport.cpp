@@ -1,6 +1,7 @@
 #include "documents/EstimateReport.h"
 
 #include "core/MessageBoxes.h"
+#include "core/EstimateCalculation.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/RecalcTabs.h"
@@ -66,6 +67,7 @@ QString MakeEstimateReport(QWidget* owner)
     try {
         writer->fillTemplate_with_MainTables();
         writer->fillTemplate_with_Keys();
+        writer->fillTemplate_with_Figures(StoredEstimate());
         view.setProgress(90);
         writer->Hide_NullRows(kAbsentRow, 1, 12, 400);
         view.setProgress(100);

@@ -6,7 +6,7 @@ class QWidget;
 
 // The estimate report of the open project ("Смета"): brings the calculation
 // up to date, fills the estimate template "new.xls" of the bases folder with
-// the chapters and particulars, hides the rows marked "Отсутствует", writes
+// the chapters, particulars and the calculation's figures, hides the rows marked "Отсутствует", writes
 // "Смета №N.xls" into the temporary folder and opens it. Progress goes to
 // the installed project view's gauge, messages to the message service: the
 // template that cannot be loaded, and any failure to fill, write or open

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EstimateCalculation.h"
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/model/Workbook.h"
 
@@ -63,6 +64,14 @@ public:
     void fillTemplate_with_MainTables();
     // The estimate's particulars in place of the template keys.
     void fillTemplate_with_Keys();
+
+    // The figures of the calculation in place of the template's arithmetic:
+    // each chapter's cost cell and the cells of the sum, the amount after the
+    // coefficient, VAT and the total take the figure as a number. The window
+    // evaluates upward and rounds in steps, which no formula of the template
+    // reproduces for every project; written in, the workbook shows the
+    // window's figures, which the documents filled from templates show too.
+    void fillTemplate_with_Figures(const EstimateFigures& figures);
 
     // Replaces one key in the sheet, in at most 250 search hits; a cell
     // holding only "#НДС%" or "#ДОГ.КОЭФФ" becomes a number formula.
