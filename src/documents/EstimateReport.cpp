@@ -70,6 +70,7 @@ QString MakeEstimateReport(QWidget* owner)
         writer->fillTemplate_with_Figures(StoredEstimate());
         view.setProgress(90);
         writer->Hide_NullRows(kAbsentRow, 1, 12, 400);
+        writer->FitRowHeights();
         view.setProgress(100);
     } catch (...) {
         ShowMessage(kReportFillFailed + errorText(std::current_exception()));

@@ -54,6 +54,11 @@ public:
     // cell in checkColumn reads key exactly (a formula by its result); with
     // an empty key, whose cell's number is 0. Never shows a row.
     void Hide_NullRows(const QString& key, int checkColumn, int startRow, int endRow);
+    // Gives the rows whose texts wrap onto several lines (the object, its
+    // address, long captions) the heights those lines need, written into the
+    // file: spreadsheet programs do not fit rows when they load a workbook.
+    // Needs a GUI application (fonts are measured).
+    void FitRowHeights();
     // Chapter 1 to 9: its quantity cell becomes 0 and its block of rows is
     // hidden. Any other index does nothing.
     void HideInactiveTable(int index);

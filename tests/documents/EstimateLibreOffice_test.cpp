@@ -64,6 +64,19 @@ const Project kProjects[] = {
     {"chapter 9 on the half kopeck under a coefficient", {0, 0, 0, 0, 0, 0, 0, 0, 776}, 1.0172, 0, 10, kOnTheHalfKopeck},
 };
 
+// An object and its address of about 300 characters each.
+const QString kLongObject = QStringLiteral(
+    "Многофункциональный торгово-развлекательный комплекс с подземной автостоянкой на 400 машино-мест, "
+    "гостиницей на 250 номеров, конференц-залом, бассейном, фитнес-центром, зоной фуд-корта и кинотеатром "
+    "на 12 залов, вторая очередь строительства, корпус 3, секции 1–4, включая встроенную трансформаторную подстанцию");
+const QString kLongAddress = QStringLiteral(
+    "Российская Федерация, Тверская область, городской округ город Тверь, Московский район, микрорайон Южный, "
+    "улица Строителей, земельный участок с кадастровым номером 69:40:0100123:456, строение 15, корпус 2, "
+    "литера А, помещения первого и второго этажей, северное крыло здания");
+// How far a row may fall short of the office's own fitted height: the
+// office's margins are wider than a spreadsheet's, a line is 4 mm.
+constexpr int kOfficeMargin = 100; // 1/100 mm
+
 // The workbook's figure cells and the window's figures they show.
 std::map<QString, Money> expectedCells(const EstimateFigures& figures)
 {
@@ -188,6 +201,41 @@ private slots:
         QVERIFY(!lo.value(QStringLiteral("hidden")).toArray().isEmpty());
         if (index == 0)
             checkPaper(lo.value(QStringLiteral("page")).toObject());
+    }
+
+    // LibreOffice (as Excel) keeps the row heights a file gives: the rows of
+    // wrapped texts (the object, its address, the chapters' long headings
+    // and captions) carry the heights their lines need.
+    void libreOfficeShowsLongTextsWhole()
+    {
+        ProgramFixture program(ProgramFixture::Project::AsStarted);
+        FakeDesktop desktop;
+        for (int n = 1; n <= 9; ++n)
+            setChapter(n, true, kAllNine[size_t(n - 1)]);
+        setProjectField(QStringLiteral("З_Объект"), kLongObject);
+        setProjectField(QStringLiteral("З_Адрес"), kLongAddress);
+        setProjectField(QStringLiteral("Номер"), QStringLiteral("21"));
+        const QString written = MakeEstimateReport(MainForm);
+        QVERIFY(!written.isEmpty());
+
+        const QJsonObject lo = office.figures(written, QString(), {});
+        QVERIFY2(!lo.contains(QStringLiteral("error")), qPrintable(lo.value(QStringLiteral("error")).toString()));
+        const QJsonArray rows = lo.value(QStringLiteral("rows")).toArray();
+        QVERIFY2(rows.size() > 50, qPrintable(QString::number(rows.size())));
+        std::map<int, int> loaded;
+        for (const QJsonValue& row : rows) {
+            const int index = row[0].toInt();
+            loaded[index] = row[1].toInt();
+            QVERIFY2(row[1].toInt() + kOfficeMargin >= row[2].toInt(),
+                     qPrintable(QStringLiteral("row %1 is %2, its lines need %3")
+                                    .arg(index + 1)
+                                    .arg(row[1].toInt())
+                                    .arg(row[2].toInt())));
+        }
+        // The object and its address (rows 3 and 4) take several lines of a
+        // one-line row (row 6, the contractor).
+        QVERIFY(loaded.at(2) >= 4 * loaded.at(5));
+        QVERIFY(loaded.at(3) >= 4 * loaded.at(5));
     }
 
 private:
