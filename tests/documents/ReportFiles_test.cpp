@@ -52,6 +52,9 @@ TEST(ReportFiles, AnOldWorkbookThatCannotBeRemovedGetsATimeStampedNeighbour)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("Смета №7.xls/held")));
 }
 
+// What LibreOffice writes into the lock file of a document it has open.
+constexpr char kOfficeLock[] = ",user,host,13.12.2025 10:00,file:///home/user/.config/libreoffice/4;";
+
 // A workbook that an office holds open, as the lock file beside it shows
 // ("~lock" and the name: LibreOffice's), is not removed even though Linux
 // would let it go: the office would go on showing the old estimate.
@@ -60,9 +63,9 @@ TEST(ReportFiles, AWorkbookHeldOpenInAnOfficeIsLeftAlone)
     TempDir dir;
     const QString folder = dir.path() + u'/';
     dir.write(QStringLiteral("Смета.xls"), "stale");
-    dir.write(QStringLiteral(".~lock.Смета.xls#"), ",user,host,13.12.2025 10:00,file:///home/user/.config/libreoffice/4;");
+    dir.write(QStringLiteral(".~lock.Смета.xls#"), kOfficeLock);
     dir.write(QStringLiteral("Смета №7.xls"), "open");
-    dir.write(QStringLiteral(".~lock.Смета №7.xls#"), ",user,host,13.12.2025 10:00,file:///home/user/.config/libreoffice/4;");
+    dir.write(QStringLiteral(".~lock.Смета №7.xls#"), kOfficeLock);
     const QDateTime at(QDate(2025, 3, 3), QTime(14, 5, 9));
     EXPECT_EQ(PrepareReportTarget(folder, 7, at), folder + QStringLiteral("Смета №7 (03.03.25 14-05-09).xls"));
     EXPECT_EQ(dir.read(QStringLiteral("Смета №7.xls")), "open");

@@ -43,7 +43,10 @@ private slots:
         // new workbook has them, and one row whose height was set by hand.
         for (int row = Column; row <= Unwrapped; ++row)
             s().setRowInfo(row, sheet::RowInfo{});
-        s().setRowInfo(SetByHand, sheet::RowInfo{.height = kByHand, .customHeight = true});
+        sheet::RowInfo byHand;
+        byHand.height = kByHand;
+        byHand.customHeight = true;
+        s().setRowInfo(SetByHand, byHand);
         sheet::look::WriteFittedRowHeights(s(), file, 0);
     }
 
