@@ -1,7 +1,7 @@
 #include "documents/EstimateReport.h"
 
-#include "core/MessageBoxes.h"
 #include "core/EstimateCalculation.h"
+#include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
 #include "core/RecalcTabs.h"
