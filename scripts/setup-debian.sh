@@ -16,7 +16,8 @@ apt-get install -y --no-install-recommends \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
     xvfb xauth xdg-utils hicolor-icon-theme fonts-dejavu-core fonts-liberation2 locales \
-    libreoffice-calc libreoffice-writer libreoffice-core libreoffice-dev python3-uno
+    libreoffice-calc libreoffice-writer libreoffice-core libreoffice-dev python3-uno \
+    libreoffice-l10n-ru hunspell-ru
 
 # The tests run under a Russian and an English desktop too.
 for name in ru_RU en_US; do

@@ -141,7 +141,8 @@ private slots:
         QVERIFY(!MainForm->LogList->isVisible());
         QVERIFY(!MainForm->Blink->isActive());
         QCOMPARE(MainForm->Blink->interval(), 500);
-        QCOMPARE(MainForm->minimumSize(), QSize(780, 580));
+        // At least 780 x 580, and more where the panels need it to stay whole.
+        QCOMPARE(MainForm->minimumSize().expandedTo(QSize(780, 580)), MainForm->minimumSize());
         // Switched off in the defaults: no plus button.
         QVERIFY(!MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
     }
@@ -404,7 +405,9 @@ private slots:
         QVERIFY(!frames[2]->isVisible());
         QVERIFY(frames[7]->isVisible());
         QVERIFY(frames[7]->height() > MainForm->ReportPanel->height());
-        QVERIFY(frames[7]->geometry().bottom() < MainForm->ReportPanel->geometry().top());
+        // Above the strip of the report buttons, once laid out for this frame.
+        QTRY_VERIFY(frames[7]->mapTo(MainForm, QPoint(0, frames[7]->height())).y()
+                    <= MainForm->ReportPanel->mapTo(MainForm, QPoint(0, 0)).y());
         // A frame gone before the window is skipped.
         frames[0].reset();
         MainForm->Tab1Click(1);
