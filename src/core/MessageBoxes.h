@@ -20,7 +20,7 @@ int AskYesNo(const QString& text);
 int AskQuestion(const QString& text);
 // OK with the error icon; always IDOK.
 int ShowError(const QString& text);
-// The plain message dialog: OK, no icon, captioned with the application title.
+// The plain message dialog: OK, no icon, captioned AppCaption too.
 void ShowMessage(const QString& text);
 
 // Who shows the boxes above. Without an installed service nobody is asked:

@@ -1,5 +1,6 @@
 #include "core/ProjectFiles.h"
 
+#include "core/DatabaseErrors.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
@@ -10,14 +11,16 @@
 #include "core/WorkingCopyJournal.h"
 #include "core/TDM.h"
 #include "platform/db/Error.h"
+#include "platform/shell/FileCopy.h"
+#include "platform/shell/SystemErrorText.h"
 #include "core/TUSER_DATA.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -99,43 +102,63 @@ QStringList requiredFields(const QString& query)
     return {};
 }
 
+// The queries whose one record the program reads as it stands: a project
+// without it is no project (the other tables get their row on the first edit).
+bool recordRequired(const QString& query)
+{
+    return query == QStringLiteral("P");
+}
+
 QString notAProject(const QString& fileName)
 {
     return QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён").arg(fileName);
 }
 
+// What a project's name stands for when it is no file to read.
+QString notAFile(shell::FileKind kind)
+{
+    switch (kind) {
+    case shell::FileKind::Pipe:
+        return QStringLiteral("это именованный канал, а не файл");
+    case shell::FileKind::Socket:
+        return QStringLiteral("это сокет, а не файл");
+    case shell::FileKind::Device:
+        return QStringLiteral("это устройство, а не файл");
+    case shell::FileKind::Folder:
+        return QStringLiteral("это папка, а не файл");
+    default:
+        return QStringLiteral("это не обычный файл");
+    }
+}
+
 // Replaces the working copy by the staged file, with WORK closed; stale
 // journals of the old working copy must not be played into the new one.
-bool replaceWorkingCopy(const QString& staged, const QString& target)
+// Returns 0, or the system's error number of the failure.
+int replaceWorkingCopy(const QString& staged, const QString& target)
 {
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(target + QString::fromLatin1(suffix));
-    return std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0;
+    return std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0 ? 0 : errno;
 }
 
-// A byte copy of source into target that replaces target only when complete.
-void writeCopy(const QString& source, const QString& target)
+// A byte copy of the working copy into target that replaces target only
+// when complete; a failure says why, with the file it concerns.
+void writeCopy(const QString& workingCopy, const QString& target)
 {
     const auto failure = [&target](const QString& reason) {
         return ProjectFileError(
             QStringLiteral("Невозможно сохранить проект в файл «%1»: %2").arg(target, reason).toStdString());
     };
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw failure(QStringLiteral("рабочая копия проекта не читается (%1)").arg(in.errorString()));
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        throw failure(out.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            throw failure(in.errorString());
-        if (out.write(chunk) != chunk.size())
-            throw failure(out.errorString());
+    try {
+        shell::CopyFile(workingCopy, target);
+    } catch (const shell::NotARegularFile&) {
+        throw failure(QStringLiteral("рабочая копия проекта «%1» не является файлом").arg(workingCopy));
+    } catch (const shell::FileError& error) {
+        const QString cause = shell::systemErrorText(error.errorNumber());
+        if (error.fileName() == workingCopy)
+            throw failure(QStringLiteral("рабочая копия проекта «%1» не читается: %2").arg(workingCopy, cause));
+        throw failure(cause);
     }
-    if (!out.commit())
-        throw failure(out.errorString());
 }
 
 // Says which setting to change when the working copy's folder is closed to
@@ -144,6 +167,34 @@ std::string workingFolderAdvice(const QString& workingCopy)
 {
     const QString folder = QFileInfo(workingCopy).absolutePath();
     return CanCreateFilesIn(folder) ? std::string() : ("\n" + TemporaryFolderAdvice(folder)).toStdString();
+}
+
+// Why a project file could not be copied into the working copy: the file
+// itself could not be read, or the working copy's folder took no copy.
+std::string copyFailure(const QString& source, const QString& workingCopy, const shell::FileError& error)
+{
+    const QString cause = shell::systemErrorText(error.errorNumber());
+    if (error.fileName() == source)
+        return QStringLiteral("Невозможно открыть файл «%1»: %2").arg(source, cause).toStdString();
+    return QStringLiteral("Невозможно скопировать файл «%1» в рабочую копию проекта «%2»: %3")
+               .arg(source, workingCopy, cause)
+               .toStdString()
+        + workingFolderAdvice(workingCopy);
+}
+
+// A database failure while a copy of a project file is checked: a file that
+// is no project, or one that cannot be used for a cause the user can act on.
+ProjectFileError unusableProject(const QString& fileName, const db::Error& error)
+{
+    switch (ProblemOfDatabaseError(error)) {
+    case shell::FileProblem::NotADatabase:
+    case shell::FileProblem::Damaged:
+    case shell::FileProblem::Other:
+        return ProjectFileError((notAProject(fileName) + u'.').toStdString());
+    default:
+        return ProjectFileError(
+            QStringLiteral("Невозможно открыть файл «%1»: %2").arg(fileName, DescribeDatabaseError(error)).toStdString());
+    }
 }
 
 // Copies the fields of one party record into another by position, from
@@ -264,8 +315,9 @@ void PostByMoving(db::Connection& connection)
     }
 }
 
-void CheckProjectDatabase(const QString& fileName)
+void CheckProjectDatabase(const QString& fileName, const QString& shownName)
 {
+    const QString& shown = shownName.isEmpty() ? fileName : shownName;
     try {
         db::Connection probe(QStringLiteral("CHECK"));
         // Immutable: a database in WAL mode would otherwise get its -shm and
@@ -278,18 +330,20 @@ void CheckProjectDatabase(const QString& fileName)
             copy.setSql(query->sql());
             copy.setMaxRecords(query->maxRecords());
             copy.open();
+            if (recordRequired(query->name()) && copy.isEmpty())
+                throw ProjectFileError(
+                    (notAProject(shown) + QStringLiteral(": в нём нет записи с реквизитами проекта.")).toStdString());
             for (const QString& field : requiredFields(query->name())) {
                 if (!copy.findField(field))
                     throw ProjectFileError(
-                        (notAProject(fileName) + QStringLiteral(": нет поля «%1».").arg(field)).toStdString());
+                        (notAProject(shown) + QStringLiteral(": нет поля «%1».").arg(field)).toStdString());
             }
             // A value of the wrong kind or out of range would stop the load half-way.
             if (const QString fault = ProjectValueFault(copy); !fault.isEmpty())
-                throw ProjectFileError((notAProject(fileName) + QStringLiteral(": %1.").arg(fault)).toStdString());
+                throw ProjectFileError((notAProject(shown) + QStringLiteral(": %1.").arg(fault)).toStdString());
         }
     } catch (const db::Error& error) {
-        throw ProjectFileError(
-            (notAProject(fileName) + QStringLiteral(" (%1).").arg(QString::fromUtf8(error.what()))).toStdString());
+        throw unusableProject(shown, error);
     }
 }
 
@@ -297,30 +351,39 @@ void CopyToTempDatabase(const QString& source, const QString& target)
 {
     if (!QFile::exists(source))
         throw ProjectFileError(QStringLiteral("Файл «%1» не найден.").arg(source).toStdString());
-    CheckProjectDatabase(source);
+    // The copy is made first and checked, not the user's file: what is
+    // checked is then what is used.
     const QString staged = target + QStringLiteral(".new");
     QFile::remove(staged);
-    if (!QFile::copy(source, staged)) {
-        QFile::remove(staged);
-        throw ProjectFileError(QStringLiteral("Невозможно скопировать файл «%1» в «%2».").arg(source, staged).toStdString()
-                               + workingFolderAdvice(target));
-    }
-    // A project from a read-only place is still edited in its working copy.
-    QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     try {
+        shell::CopyFile(source, staged);
+    } catch (const shell::NotARegularFile& refused) {
+        throw ProjectFileError((notAProject(source) + QStringLiteral(": %1.").arg(notAFile(refused.kind()))).toStdString());
+    } catch (const shell::FileError& error) {
+        throw ProjectFileError(copyFailure(source, target, error));
+    }
+    try {
+        CheckProjectDatabase(staged, source);
+        // A project from a read-only place is still edited in its working copy.
+        QFile::setPermissions(staged, QFile::permissions(staged) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         UseRollbackJournal(staged);
     } catch (const db::Error& error) {
         QFile::remove(staged);
-        throw ProjectFileError((notAProject(source) + QStringLiteral(" (%1).").arg(error.message())).toStdString());
+        throw unusableProject(source, error);
+    } catch (...) {
+        QFile::remove(staged);
+        throw;
     }
 
     const bool wasOpen = DM->WORK.isConnected();
     DM->WORK.close();
-    if (!replaceWorkingCopy(staged, target)) {
+    if (const int error = replaceWorkingCopy(staged, target); error != 0) {
         QFile::remove(staged);
         if (wasOpen)
             OpenProjectDatabase(target);
-        throw ProjectFileError(QStringLiteral("Невозможно заменить рабочую копию проекта «%1».").arg(target).toStdString()
+        throw ProjectFileError(QStringLiteral("Невозможно заменить рабочую копию проекта «%1»: %2")
+                                   .arg(target, shell::systemErrorText(error))
+                                   .toStdString()
                                + workingFolderAdvice(target));
     }
     AddLogLine(QStringLiteral("TEMP_DB: ") + source + QStringLiteral(" -> ") + target);

@@ -87,16 +87,17 @@ bool SaveProject(const QString& fileName);
 
 // Copies a project database over the working copy `target` (TEMPDB): the
 // copy is made beside it and checked first, and only then is WORK closed and
-// the working copy replaced. Throws ProjectFileError when the source cannot
-// be copied or is not a project database; the working copy and WORK are then
-// untouched.
+// the working copy replaced. Only a regular file (or a link to one) is read:
+// a pipe, a device, a socket or a folder is refused at once, never opened.
+// Throws ProjectFileError when the source cannot be copied or is not a
+// project database; the working copy and WORK are then untouched.
 void CopyToTempDatabase(const QString& source, const QString& target);
 
 // Checks that a file is a project database: a database whose tables answer
 // every project query with the fields the program reads, holding values of
 // their kinds and ranges (ProjectValueFault). Throws ProjectFileError saying
-// what is wrong.
-void CheckProjectDatabase(const QString& fileName);
+// what is wrong, under shownName when given (the file a copy was made of).
+void CheckProjectDatabase(const QString& fileName, const QString& shownName = QString());
 
 // Moves every open query of the connection to its last and then its first
 // record, which posts a pending edit; an error of one query is ignored.

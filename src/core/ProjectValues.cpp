@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/FieldType.h"
 #include "platform/db/Query.h"
+#include "platform/format/VisibleText.h"
 
 #include <cmath>
 #include <optional>
@@ -61,7 +62,8 @@ QString ProjectValueFault(db::Query& query)
                     || (std::isfinite(value.toDouble())
                         && (!range || (value.toDouble() >= range->least && value.toDouble() <= range->most))));
             if (!usable)
-                return QStringLiteral("недопустимое значение «%1» в поле «%2»").arg(db::toText(value), field.name());
+                return QStringLiteral("недопустимое значение «%1» в поле «%2»")
+                    .arg(format::visibleText(db::toText(value)), field.name());
         }
     }
     return QString();

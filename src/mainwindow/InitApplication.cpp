@@ -9,6 +9,7 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "mainwindow/ProgramMain.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/ini/IniFile.h"
@@ -56,7 +57,7 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
 
     // A relative project name means the folder the program was started in,
     // which stops being the current folder right below.
-    const QString project = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absoluteFilePath();
+    const QString project = ProjectToPass(arguments);
     Paths& p = paths();
     p.AppPath = QDir(programFolder).absolutePath() + u'/';
     QDir::setCurrent(p.AppPath);
@@ -101,7 +102,7 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
 
     // The project named on the command line, or a new one; a file that
     // cannot be opened has been reported, and a new project stands in.
-    if (!project.isEmpty() && QFileInfo(project).isFile() && OpenProject(project))
+    if (!project.isEmpty() && OpenProject(project))
         return;
     NewProject();
 }

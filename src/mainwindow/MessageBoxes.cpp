@@ -1,6 +1,8 @@
 #include "mainwindow/MessageBoxes.h"
 
-#include <QApplication>
+#include "core/DatabaseErrors.h"
+#include "platform/widgets/Application.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -48,7 +50,7 @@ public:
 
     void showMessage(const QString& text) override
     {
-        run(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+        run(QMessageBox::NoIcon, AppCaption, text, QMessageBox::Ok);
     }
 };
 
@@ -58,4 +60,7 @@ void InstallMessageBoxes()
 {
     static MessageBoxService service;
     InstallMessageService(&service);
+    // An error that escapes a handler is told as the program's other errors are.
+    widgets::Application::setErrorCaption(AppCaption);
+    widgets::Application::setErrorDescriber(DescribeError);
 }

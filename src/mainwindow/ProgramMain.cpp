@@ -157,7 +157,7 @@ QString ProjectToPass(const QStringList& arguments)
     if (arguments.isEmpty())
         return QString();
     const QFileInfo file(arguments.first());
-    return file.isFile() ? file.absoluteFilePath() : QString();
+    return file.exists() && !file.isDir() ? file.absoluteFilePath() : QString();
 }
 
 void ServeLaterCopies(shell::SingleInstance& instance)

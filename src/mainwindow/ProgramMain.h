@@ -21,9 +21,11 @@ void CreateInstancesAndInit(TPreloadForm& preload, const QString& programFolder,
 // Frees the single instances in the reverse order of their creation.
 void ReleaseInstances();
 
-// The project file that a later copy hands to the running one: the first
-// argument made absolute (against the folder the copy was started in) when
-// it names an existing file, otherwise empty.
+// The project file named on a command line, which a later copy hands to the
+// running one and a first copy opens: the first argument made absolute
+// (against the folder the copy was started in) when it names something that
+// exists and is no folder, otherwise empty. What is no regular file gets the
+// damaged-file message from the open.
 QString ProjectToPass(const QStringList& arguments);
 
 // The running copy's answers to later copies: it comes forward, and opens

@@ -1,5 +1,6 @@
 #include "refbooks/TReferenceBook.h"
 
+#include "core/MessageBoxes.h"
 #include "core/ProjectState.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
@@ -450,6 +451,10 @@ void TReferenceBook::BTN_SelectClick()
             reference.setRecNo(row);
     }
     db::Query& target = SELECTDEF ? kind_.defaults() : kind_.project();
+    if (!SELECTDEF && !target.isActive()) {
+        ShowError(kNoProjectToChooseInto);
+        return;
+    }
     // Choosing is not an edit of the project; the choice is remembered
     // apart, so that leaving the project without a save still asks.
     const bool modified = ProjectModified;

@@ -67,7 +67,10 @@ public:
     QLineEdit* KeyEdit = nullptr;
     QPushButton* BTN_CopyKey = nullptr;
 
+    // With no project open "Выбрать" for the project says so and copies nothing.
     void BTN_SelectClick();
+    static inline const QString kNoProjectToChooseInto = QStringLiteral(
+        "Нет открытого проекта: выбранную запись некуда записать. Откройте проект или создайте новый.");
     void BTN_CloseClick();
     void GridPopupPopup();
     void MnuAddClick();

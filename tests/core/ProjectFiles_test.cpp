@@ -8,16 +8,21 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "documents/DocumentReadiness.h"
+#include "mainwindow/ProgramMain.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/shell/SingleInstance.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "core/TUSER_DATA.h"
+#include "support/NamedPipe.h"
+#include "support/SmallDisk.h"
 
 #include <QButtonGroup>
 #include <QDate>
@@ -29,10 +34,16 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <memory>
 
+#include <unistd.h>
+
+using testing_support::NamedPipe;
+using testing_support::SmallDisk;
 using testing_support::TempDir;
 
 namespace {
@@ -93,11 +104,43 @@ void addDamagedProjectRows()
     QTest::newRow("negative VAT") << "UPDATE [проект] SET [НДС]=-18";
     QTest::newRow("huge coefficient") << "UPDATE [проект] SET [Договорный коэфф]=1e300";
     QTest::newRow("infinite selector") << "UPDATE Ch SET Val14=-9e999 WHERE PARENT_ID=1";
+    QTest::newRow("no particulars record") << "DELETE FROM [проект]";
 }
 
 bool refusedAsDamaged(const QString& message, const QString& fileName)
 {
     return message.startsWith(QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён: ").arg(fileName));
+}
+
+// The superuser reads every file: a read-protected file is tried as nobody.
+class AsNobody {
+public:
+    AsNobody()
+        : switched_(::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0)
+    {
+    }
+    ~AsNobody()
+    {
+        if (switched_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("cannot become the superuser again");
+    }
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+
+private:
+    bool switched_;
+};
+
+// Drops a file on the main window as a file manager does.
+void dropOnTheWindow(const QString& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    // A drop reaches the window that accepted the drag's entering.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainForm, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(MainForm, &drop);
 }
 
 // What the window shows of the open project, for checking it did not change.
@@ -399,7 +442,9 @@ private slots:
         script.press(QMessageBox::Ok);
         QVERIFY(!OpenProject(file));
         QVERIFY(script.done());
-        QVERIFY2(script.texts().value(0).contains(file), qPrintable(script.texts().value(0)));
+        // In the user's words, without SQLite's own.
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён.").arg(file));
         QVERIFY(Shown::now() == before);
         QVERIFY(!DM->CalcDisabled);
         // Still usable.
@@ -407,6 +452,78 @@ private slots:
         DM->P.fieldByName(QStringLiteral("З_Адрес")).setAsString(QStringLiteral("ул. Лесная, 3"));
         DM->P.post();
         QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+    }
+
+    void aSaveToAFullOrReadOnlyDiskSaysSo_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full") << false << "на диске нет свободного места";
+        QTest::newRow("read-only") << true << "файл или диск доступен только для чтения";
+    }
+
+    void aSaveToAFullOrReadOnlyDiskSaysSo()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, cause);
+        const SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString earlier = program->dir().write(QStringLiteral("disk/earlier"), "x");
+        QVERIFY(QFile::copy(earlier, disk.file(QStringLiteral("a.kbp"))));
+        QVERIFY(readOnly ? disk.makeReadOnly() : (disk.fill(), true));
+        QVERIFY(!saveProjectAs(QStringLiteral("a.kbp"), 5, QStringLiteral("Склад")).isEmpty());
+        editProject(7, QStringLiteral("Гараж"));
+        ProjectModified = true;
+        const Shown before = Shown::now();
+        const QString file = disk.file(QStringLiteral("a.kbp"));
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        QVERIFY(!SaveProject(file));
+        QVERIFY(script.done());
+        QCOMPARE(script.texts().value(0), QStringLiteral("Невозможно сохранить проект в файл «%1»: %2").arg(file, cause));
+        QVERIFY(Shown::now() == before);
+        QCOMPARE(bytesOf(file), QByteArray("x"));
+    }
+
+    void aProjectTheUserMayNotReadIsToldSo()
+    {
+        TempDir folder;
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFileDevice::ExeOther));
+        const QString file = folder.write(QStringLiteral("closed.kbp"), bytesOf(paths().TemplateDatabaseFile));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions()));
+        editProject(5, QStringLiteral("Склад"));
+        ProjectModified = false;
+        const Shown before = Shown::now();
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        {
+            const AsNobody nobody;
+            if (QFile(file).open(QIODevice::ReadOnly))
+                QSKIP("this user reads every file");
+            QVERIFY(!OpenProject(file));
+        }
+        QVERIFY(script.done());
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Невозможно открыть файл «%1»: нет доступа (недостаточно прав на файл или его папку)")
+                     .arg(file));
+        QVERIFY(Shown::now() == before);
+    }
+
+    // A NUL byte in a damaged value does not cut the message short.
+    void aDamagedValueIsQuotedWhole()
+    {
+        const QString file = damagedProject(program->file(QStringLiteral("nul.kbp")),
+                                            QStringLiteral("UPDATE FieldVal SET FieldVal2='1'||char(0)||'5'"));
+        QVERIFY(!file.isEmpty());
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        QVERIFY(!OpenProject(file));
+        QVERIFY(script.done());
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Файл «%1» не является файлом проекта KERBO или повреждён: недопустимое значение "
+                                "«1\u24005» в поле «FieldVal2».")
+                     .arg(file));
     }
 
     void aFailedSaveKeepsTheEarlierFileAndTheState_data()
@@ -486,17 +603,56 @@ private slots:
         ProjectModified = true;
         ModalScript script;
         script.press(QMessageBox::No);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        // A drop reaches the window that accepted the drag's entering.
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(MainForm, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(MainForm, &drop);
+        dropOnTheWindow(file);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Сохранить текущий файл?")});
         QCOMPARE(CurrentProjectFile, file);
         QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+    }
+
+    void aPipeNamedAsAProjectIsRefusedAtOnceAndNeverOpened_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("open dialog") << "open dialog";
+        QTest::newRow("dropped") << "dropped";
+        QTest::newRow("handed over") << "handed over";
+    }
+
+    // Opening a pipe for reading would wait until someone writes into it.
+    void aPipeNamedAsAProjectIsRefusedAtOnceAndNeverOpened()
+    {
+        QFETCH(QString, way);
+        const NamedPipe pipe(projects() + QStringLiteral("/x.kbp"));
+        editProject(1000, QStringLiteral("Склад"));
+        ProjectModified = false;
+        const Money total = StoredEstimate().EstimateTotal;
+        const Shown before = Shown::now();
+        ModalScript script;
+        if (way == QStringLiteral("open dialog")) {
+            script.choose(pipe.fileName()).press(QMessageBox::Ok);
+            MainForm->btn_OpenFile->click();
+        } else if (way == QStringLiteral("dropped")) {
+            script.press(QMessageBox::Ok);
+            dropOnTheWindow(pipe.fileName());
+        } else {
+            script.press(QMessageBox::Ok);
+            const QString name = QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128);
+            shell::SingleInstance first(name);
+            QVERIFY(first.tryBecomeFirst());
+            ServeLaterCopies(first);
+            const QString passed = ProjectToPass({pipe.fileName()});
+            QCOMPARE(passed, pipe.fileName());
+            shell::SingleInstance second(name);
+            QVERIFY(!second.tryBecomeFirst());
+            QVERIFY(second.askFirstToOpen(passed));
+            QTRY_VERIFY(script.done());
+        }
+        QVERIFY(script.done());
+        QVERIFY2(refusedAsDamaged(script.texts().value(0), pipe.fileName()), qPrintable(script.texts().value(0)));
+        QVERIFY(!pipe.openedForReading());
+        QVERIFY(Shown::now() == before);
+        QCOMPARE(StoredEstimate().EstimateTotal, total);
+        QCOMPARE(text(DM->P, "З_Объект"), QStringLiteral("Склад"));
+        QVERIFY(!DM->CalcDisabled);
     }
 
     // "Сохранить текущий файл?" answered Yes with a save that did not happen,
@@ -579,9 +735,9 @@ private slots:
         QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 18.0);
     }
 
-    void aProjectWithValuesOfTheWrongKindIsRefusedUntouched_data() { addDamagedProjectRows(); }
+    void aProjectWithDamagedContentsIsRefusedUntouched_data() { addDamagedProjectRows(); }
 
-    void aProjectWithValuesOfTheWrongKindIsRefusedUntouched()
+    void aProjectWithDamagedContentsIsRefusedUntouched()
     {
         QFETCH(QString, sql);
         const QString file = damagedProject(program->file(QStringLiteral("damaged.kbp")), sql);
@@ -657,10 +813,23 @@ private slots:
         QVERIFY(CurrentProjectFile.isEmpty());
     }
 
-    void aProjectWithValuesOfTheWrongKindOnTheCommandLine_data() { addDamagedProjectRows(); }
+    void aPipeOnTheCommandLineIsRefusedAtOnceAndANewProjectStands()
+    {
+        TempDir elsewhere;
+        const NamedPipe pipe(elsewhere.file(QStringLiteral("x.kbp")));
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        TestProgram program({pipe.fileName()});
+        QVERIFY(told.seen());
+        QVERIFY2(refusedAsDamaged(told.text(), pipe.fileName()), qPrintable(told.text()));
+        QVERIFY(!pipe.openedForReading());
+        QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        QVERIFY(CurrentProjectFile.isEmpty());
+    }
+
+    void aProjectWithDamagedContentsOnTheCommandLine_data() { addDamagedProjectRows(); }
 
     // Told with the file's name as a damaged file is; a new project stands in.
-    void aProjectWithValuesOfTheWrongKindOnTheCommandLine()
+    void aProjectWithDamagedContentsOnTheCommandLine()
     {
         QFETCH(QString, sql);
         TempDir elsewhere;
@@ -674,6 +843,46 @@ private slots:
         QCOMPARE(MainForm->windowTitle(), kNewCaption);
         QVERIFY(CurrentProjectFile.isEmpty());
         QCOMPARE(DM->P.fieldByName(QStringLiteral("НДС")).asFloat(), 20.0);
+    }
+
+    // The working copy on a disk that then fills up: opening another
+    // project, and an edit, say that the disk is full.
+    void aFullWorkingCopyDiskIsToldWhenOpeningAndEditing()
+    {
+        const SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        TempDir elsewhere;
+        const QString other = elsewhere.write(QStringLiteral("Склад.kbp"), bytesOf(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb")));
+        TestProgram program({}, [&disk](const TempDir& dir) {
+            dir.write(QStringLiteral("config.ini"),
+                      QStringLiteral("[PATHS]\nTEMPPath=%1/\nTEMPDB=%1/tmpbase.mdb\n").arg(disk.path()).toUtf8());
+        });
+        QCOMPARE(paths().TEMPDB, disk.file(QStringLiteral("tmpbase.mdb")));
+        QVERIFY(DM->P.isActive());
+        disk.fill();
+        {
+            ModalScript script;
+            script.press(QMessageBox::Ok);
+            QVERIFY(!OpenProject(other));
+            QVERIFY(script.done());
+            QCOMPARE(script.texts().value(0),
+                     QStringLiteral("Невозможно скопировать файл «%1» в рабочую копию проекта «%2»: на диске нет "
+                                    "свободного места")
+                         .arg(other, paths().TEMPDB));
+            QCOMPARE(MainForm->windowTitle(), kNewCaption);
+        }
+        // An edit that cannot be stored reaches the program's error box.
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        QTimer::singleShot(0, [] {
+            DM->P.fieldByName(QStringLiteral("З_Объект")).setAsString(QString(3000, u'Ж'));
+            DM->P.post();
+        });
+        QTRY_VERIFY(told.seen());
+        QCOMPARE(told.text(),
+                 QStringLiteral("Ошибка базы данных «%1»: на диске нет свободного места").arg(paths().TEMPDB));
+        QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
+        DM->P.cancel();
     }
 
     void aMissingTemplateIsReportedAndNoProjectIsShownAsUsable()
@@ -700,6 +909,25 @@ private slots:
         // A project can still be opened.
         QVERIFY(OpenProject(program.file(QStringLiteral("Проекты/a.kbp"))));
         QVERIFY(DM->P.isActive());
+    }
+
+    // Nothing to report on: the document commands say so in the program's
+    // own words, before they ask for anything.
+    void withNoProjectOpenTheDocumentCommandsSaySo()
+    {
+        ModalScript start;
+        start.press(QMessageBox::Ok);
+        TestProgram program({}, [](const TempDir& dir) { QFile::remove(dir.file(QStringLiteral("DB/dummy.mdb"))); });
+        QVERIFY(start.done());
+        QVERIFY(!DM->P.isActive());
+        for (QPushButton* command : {MainForm->BTN_Report, MainForm->bsSkinSpeedButton1}) {
+            ModalScript script;
+            script.press(QMessageBox::Ok);
+            command->click();
+            QVERIFY(script.done());
+            QCOMPARE(script.texts(), QStringList{documents::kNoProjectToReportOn});
+        }
+        QVERIFY(QDir(paths().TEMPPath).entryList(QStringList{QStringLiteral("*.xls")}, QDir::Files).isEmpty());
     }
 };
 

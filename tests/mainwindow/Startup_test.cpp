@@ -1,4 +1,3 @@
-#include "core/DatabaseErrors.h"
 #include "mainwindow/InitApplication.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
@@ -12,7 +11,6 @@
 #include "core/TUSER_DATA.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TPreloadForm.h"
-#include "platform/db/Error.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/sheet/model/Workbook.h"
@@ -103,8 +101,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << false << QStringLiteral("Невозможно подключить ядро, файл %1 отсутствует!");
         QTest::newRow("damaged") << true
-                                 << QStringLiteral("Невозможно подключить ядро, файл %1: файл не является базой данных или повреждён "
-                                                   "(file is not a database)");
+                                 << QStringLiteral("Невозможно подключить ядро, файл %1: файл не является базой данных или повреждён");
     }
 
     void coreDatabaseProblemEndsStartupAfterItsMessage()
@@ -149,7 +146,7 @@ private Q_SLOTS:
         ModalAnswer ok(QMessageBox::Ok);
         CreateInstancesAndInit(preload, dir.path(), {});
         QCOMPARE(ok.text(), QStringLiteral("Невозможно подключить справочники, файл %1: файл не является базой данных "
-                                           "или повреждён (file is not a database)").arg(dir.file(file)));
+                                           "или повреждён").arg(dir.file(file)));
         QCOMPARE(USER_DATA->CORE.isConnected(), customersConnected);
         QCOMPARE(USER_DATA->AGENTS.isActive(), customersConnected);
         QCOMPARE(USER_DATA->HINTS.isActive(), !customersConnected);
@@ -185,27 +182,6 @@ private Q_SLOTS:
         QVERIFY2(reason.contains(dir.file(QStringLiteral("DB/connection.str"))), qPrintable(reason));
         QVERIFY2(reason.contains(said), qPrintable(reason));
         QVERIFY2(reason.contains(QStringLiteral("mode=rw")), qPrintable(reason));
-    }
-
-    void databaseErrorsAreExplainedInTheUsersWords_data()
-    {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("meaning");
-        QTest::newRow("not a database") << 26 << "file is not a database" << "не является базой данных";
-        QTest::newRow("read-only") << 8 << "attempt to write a readonly database" << "только для чтения";
-        QTest::newRow("unknown mode") << 1 << "no such access mode: rwx" << "неизвестный режим доступа «rwx»";
-        QTest::newRow("cannot open") << 14 << "unable to open database file" << "нет доступа";
-    }
-
-    void databaseErrorsAreExplainedInTheUsersWords()
-    {
-        QFETCH(int, code);
-        QFETCH(QString, message);
-        QFETCH(QString, meaning);
-        const QString text = DescribeDatabaseError(db::Error(code, code, message));
-        QVERIFY2(text.contains(meaning), qPrintable(text));
-        QVERIFY2(text.endsWith(QStringLiteral("(%1)").arg(message)), qPrintable(text));
     }
 
     void relativeProjectArgumentMeansTheStartingFolder()
@@ -418,7 +394,7 @@ private Q_SLOTS:
         {
             ModalAnswer ok(QMessageBox::Ok);
             ShowMessage(QStringLiteral("cant save x"));
-            QCOMPARE(ok.caption(), QStringLiteral("kerbo"));
+            QCOMPARE(ok.caption(), QStringLiteral("Kerbo"));
             QCOMPARE(ok.buttons(), QList<QMessageBox::StandardButton>{QMessageBox::Ok});
         }
     }

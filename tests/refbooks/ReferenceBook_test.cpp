@@ -129,6 +129,29 @@ private Q_SLOTS:
         QCOMPARE(no.text(), QStringLiteral("Сохранить текущий файл?"));
     }
 
+    void choosingWithNoProjectOpenSaysThereIsNone_data() { addBooks(); }
+    void choosingWithNoProjectOpenSaysThereIsNone()
+    {
+        QFETCH(bool, customers);
+        ModalAnswer noTemplate(QMessageBox::Ok);
+        TestProgram program({}, [](const testing_support::TempDir& dir) {
+            QFile::remove(dir.file(QStringLiteral("DB/dummy.mdb")));
+        });
+        QVERIFY(noTemplate.seen());
+        QVERIFY(!DM->WORK.isConnected());
+        TReferenceBook* b = book(customers);
+        b->SELECTDEF = false;
+        b->show();
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(b->BTN_Select, Qt::LeftButton);
+        QVERIFY(told.seen());
+        QCOMPARE(told.text(), TReferenceBook::kNoProjectToChooseInto);
+        QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
+        QVERIFY(b->isVisible());
+        QVERIFY(!ProjectPartyChosen);
+        b->BTN_CloseClick();
+    }
+
     void theChoiceIsSavedWithTheProjectAndThenAsksNoMore()
     {
         TestProgram program;

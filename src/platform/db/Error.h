@@ -9,8 +9,10 @@ struct sqlite3;
 namespace db {
 
 // The one error type of the data layer: a failure of SQLite (its primary and
-// extended result codes and its message) or a misuse of a dataset (the codes
-// below, which are SQLite's own numbers for the same kind of failure).
+// extended result codes, its message, and where SQLite knows them the
+// system's error number and the database file) or a misuse of a dataset
+// (the codes below, which are SQLite's own numbers for the same kind of
+// failure).
 class Error : public std::runtime_error {
 public:
     enum Code {
@@ -21,19 +23,32 @@ public:
         Misuse = 21,   // SQLITE_MISUSE: an operation the dataset's state does not allow
     };
 
-    Error(int code, int extendedCode, const QString& message);
+    // A failure of SQLite; systemErrorNumber is the errno of the last system
+    // call that failed, which means something only for a failure of the file
+    // system (cannot open, input/output, disk full, permission).
+    Error(int code, int extendedCode, const QString& message, int systemErrorNumber = 0,
+          const QString& fileName = QString());
+    // A misuse of a dataset.
     Error(Code code, const QString& message);
 
-    // The last error of a connection.
+    // The last error of a connection, with its system error number and file.
     static Error fromConnection(sqlite3* handle);
 
     int code() const noexcept { return code_; }
     int extendedCode() const noexcept { return extendedCode_; }
     QString message() const { return QString::fromUtf8(what()); }
+    // Whether SQLite failed (rather than a dataset being misused).
+    bool fromDatabase() const noexcept { return fromDatabase_; }
+    int systemErrorNumber() const noexcept { return systemErrorNumber_; }
+    // The database file of the connection that failed; empty when unknown.
+    const QString& fileName() const noexcept { return fileName_; }
 
 private:
     int code_;
     int extendedCode_;
+    bool fromDatabase_;
+    int systemErrorNumber_;
+    QString fileName_;
 };
 
 } // namespace db

@@ -4,6 +4,7 @@
 #include "platform/format/DateText.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/format/NumberText.h"
+#include "platform/format/VisibleText.h"
 
 #include <QDateTime>
 
@@ -77,8 +78,8 @@ QString booleanText(bool value)
 
 Error mismatch(const QVariant& value, const QString& fieldName, const char* kind)
 {
-    return Error(Error::Mismatch,
-                 QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(toText(value), QLatin1String(kind), fieldName));
+    return Error(Error::Mismatch, QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                                      .arg(format::visibleText(toText(value)), QLatin1String(kind), fieldName));
 }
 
 QVariant storedText(FieldType type, const QString& text, const QString& fieldName)

@@ -180,7 +180,7 @@ void IniFile::save()
     }
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
-        throw WriteError(QStringLiteral("Cannot write %1: %2").arg(fileName_, file.errorString()).toStdString());
+        throw WriteError(QStringLiteral("Невозможно записать файл %1: %2").arg(fileName_, file.errorString()).toStdString());
     // The lines held are what was just written (a new file, by its inode).
     loadedStamp_ = stamp();
     loadedBytes_ = bytes;

@@ -16,9 +16,27 @@ std::function<void(const QString&)>& reporter()
     return instance;
 }
 
+std::function<QString(const std::exception&)>& describer()
+{
+    static std::function<QString(const std::exception&)> instance;
+    return instance;
+}
+
+QString& errorCaption()
+{
+    static QString caption;
+    return caption;
+}
+
+QString describe(const std::exception& error)
+{
+    return describer() ? describer()(error) : QString::fromUtf8(error.what());
+}
+
 void showErrorBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message, QMessageBox::Ok);
+    const QString& caption = errorCaption().isEmpty() ? QApplication::applicationDisplayName() : errorCaption();
+    QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -37,7 +55,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const db::Abort&) {
         // An operation abandoned on purpose: nothing to report.
     } catch (const std::exception& error) {
-        reportError(QString::fromUtf8(error.what()));
+        reportError(describe(error));
     } catch (...) {
         reportError(QStringLiteral("Unknown error"));
     }
@@ -47,6 +65,16 @@ bool Application::notify(QObject* receiver, QEvent* event)
 void Application::setErrorReporter(std::function<void(const QString&)> r)
 {
     reporter() = std::move(r);
+}
+
+void Application::setErrorDescriber(std::function<QString(const std::exception&)> d)
+{
+    describer() = std::move(d);
+}
+
+void Application::setErrorCaption(const QString& caption)
+{
+    errorCaption() = caption;
 }
 
 void Application::reportError(const QString& message)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <exception>
 #include <functional>
 
 namespace widgets {
@@ -19,9 +20,16 @@ public:
 
     // Shows an error that escaped a handler. Replaceable, so that tests can
     // see the text instead of a box; the default shows a modal error box
-    // captioned with the application's display name.
+    // captioned with the error caption.
     static void setErrorReporter(std::function<void(const QString&)> reporter);
     static void reportError(const QString& message);
+
+    // Puts an error that escaped a handler into the words the reporter gets;
+    // without one (or with an empty function) an error's own text.
+    static void setErrorDescriber(std::function<QString(const std::exception&)> describer);
+    // The caption of the default error box; the application's display name
+    // until one is set (an empty text puts that back).
+    static void setErrorCaption(const QString& caption);
 };
 
 } // namespace widgets

@@ -1,5 +1,6 @@
 #include "platform/db/Abort.h"
 #include "platform/widgets/Application.h"
+#include "support/ModalAnswer.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +28,25 @@ private slots:
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(reported, QStringList{QStringLiteral("no such table: FIRMS")});
         widgets::Application::setErrorReporter(nullptr);
+    }
+
+    // The program puts an escaped error into its own words and captions the
+    // box with its own name.
+    void anErrorIsShownInTheInstalledWordsAndCaption()
+    {
+        widgets::Application::setErrorDescriber(
+            [](const std::exception& error) { return QStringLiteral("Ошибка: ") + QString::fromUtf8(error.what()); });
+        widgets::Application::setErrorCaption(QStringLiteral("Kerbo"));
+        QPushButton button;
+        connect(&button, &QPushButton::clicked, this, [] { throw std::runtime_error("database or disk is full"); });
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        widgets::Application::setErrorDescriber(nullptr);
+        widgets::Application::setErrorCaption(QString());
+        QVERIFY(told.seen());
+        QCOMPARE(told.text(), QStringLiteral("Ошибка: database or disk is full"));
+        QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
+        QCOMPARE(told.icon(), QMessageBox::Critical);
     }
 };
 
