@@ -1,5 +1,7 @@
 #include "mainwindow/MessageBoxes.h"
 
+#include "platform/widgets/EditControl.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,4 +60,6 @@ void InstallMessageBoxes()
 {
     static MessageBoxService service;
     InstallMessageService(&service);
+    widgets::EditControl::setRefusalNotifier(
+        [](QWidget*, const QString& text) { run(QMessageBox::Warning, AppCaption, text, QMessageBox::Ok); });
 }
