@@ -2,6 +2,7 @@
 #include "mainwindow/TMainForm.h"
 
 #include "core/Paths.h"
+#include "documents/DocumentReadiness.h"
 #include "documents/UserTemplates.h"
 
 #include <QFileDialog>
@@ -22,6 +23,8 @@ void TMainForm::buildDocumentsButton()
 
 void TMainForm::bsSkinSpeedButton1Click()
 {
+    if (!documents::ReadyForDocument())
+        return;
     // The pending edits are posted and the figures current even when the
     // user then cancels.
     RecalcTabs(0, true);

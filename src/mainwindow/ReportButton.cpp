@@ -3,6 +3,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/ShellOpen.h"
+#include "documents/DocumentReadiness.h"
 #include "documents/EstimateReport.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/shell/ShellExecute.h"
@@ -72,5 +73,6 @@ void TMainForm::N5Click(QAction* Sender)
 
 void TMainForm::BTN_ReportClick()
 {
-    MakeEstimateReport(this);
+    if (documents::ReadyForDocument())
+        MakeEstimateReport(this);
 }
