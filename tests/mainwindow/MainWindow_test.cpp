@@ -304,23 +304,21 @@ private slots:
         QCOMPARE(total(), 600.0);
     }
 
-    // A refusal met while a question of the program is open waits for the
-    // next try: no message is stacked on the question.
+    // A refusal met while a question of the program is open (the question
+    // took the focus) is told after the questions, not stacked on them.
     void aRefusalIsNotStackedOnAQuestion()
     {
         type(quantity(1), QStringLiteral("100000000000"));
         QVERIFY(ProjectModified);
         testing_support::MessageBoxWatch boxes({QMessageBox::No, QMessageBox::No});
         QVERIFY(!MainForm->close());
-        QCoreApplication::processEvents();
-        QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("Сохранить текущий файл?"), QStringLiteral("Выйти из программы?")}));
-        QVERIFY(!boxes.stacked());
-        QCOMPARE(quantity(1)->text(), QStringLiteral("100000000000"));
-        quantity(1)->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(quantity(1)->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE(boxes.texts().size(), 3);
+        QCOMPARE(boxes.texts().mid(0, 2),
+                 (QStringList{QStringLiteral("Сохранить текущий файл?"), QStringLiteral("Выйти из программы?")}));
         QVERIFY(boxes.texts().last().startsWith(QStringLiteral("Недопустимое значение")));
         QVERIFY(!boxes.stacked());
+        QCOMPARE(quantity(1)->text(), QStringLiteral("100000000000"));
+        QTRY_VERIFY(quantity(1)->lineEdit()->hasFocus());
     }
 
     void enterReleasedRecalculates()

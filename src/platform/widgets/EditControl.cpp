@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace widgets {
 
@@ -192,6 +193,9 @@ void EditControl::refuse(const QString& why)
     }
     refusalMark_->setToolTip(why);
     refusalMark_->setVisible(true);
+    // Left, it reads from its beginning like any other text.
+    if (!edit_->hasFocus())
+        edit_->setCursorPosition(0);
     // Told after the event that refused it: a box opened inside a focus
     // change would take the focus in the middle of it.
     if (!told && !tellingQueued_) {
@@ -206,10 +210,14 @@ void EditControl::tellRefusal()
     if (!refusal_ || refusal_->told)
         return;
     // Not stacked over another window's question (the refusal came from the
-    // focus it took): the mark stays, and the next try tells.
+    // focus it took): told when the focus moves again, once no such window
+    // is open.
     const QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != window())
+    if (modal && modal != window()) {
+        tellingQueued_ = true;
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &EditControl::tellRefusal, Qt::SingleShotConnection);
         return;
+    }
     // Told before the box opens: the box takes the focus, and the commit
     // that follows refuses the same text again.
     refusal_->told = true;

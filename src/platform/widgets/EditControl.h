@@ -32,9 +32,10 @@ class EditButtons;
 // value out of the control's limits (refusalOf) is refused too, but its text
 // stays, marked, until it is corrected or Escape drops it (or the field
 // moves to another record or value); the user is told why once per typed
-// text, by the refusal notifier, after the event that refused it and never
-// over a modal window other than the control's own, and the focus then
-// returns to the text. Escape puts the stored value back.
+// text, by the refusal notifier, after the event that refused it (and, when
+// a modal window other than the control's own is open, once it is gone,
+// never over it), and the focus then returns to the text. Escape puts the
+// stored value back.
 // Unbound, the control keeps its value itself by the same rules.
 //
 // Subclasses give the text of a value and read a value from a text.
