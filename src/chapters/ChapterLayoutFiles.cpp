@@ -2,6 +2,7 @@
 
 #include "chapters/VariantNumber.h"
 #include "core/Paths.h"
+#include "core/ProjectValues.h"
 #include "core/TDM.h"
 #include "platform/db/Field.h"
 #include "platform/ini/IniFile.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QLabel>
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -104,19 +106,26 @@ double valueOf(const QWidget* control)
     return 0;
 }
 
-// Sets a selector or quantity as if chosen or typed; false for a control of
-// another kind.
-bool setValueOf(QWidget* control, double value)
+// A default that its control does not take: a failure of the routine.
+class RefusedDefault : public std::range_error {
+public:
+    RefusedDefault()
+        : std::range_error("default out of range")
+    {
+    }
+};
+
+// Sets a selector or quantity as if chosen or typed; a control of another
+// kind is skipped. Throws RefusedDefault for a value the control refuses.
+void setValueOf(QWidget* control, double value)
 {
     if (auto* list = qobject_cast<widgets::DBComboBox*>(control)) {
         list->setValue(value);
-        return true;
-    }
-    if (auto* edit = qobject_cast<widgets::EditControl*>(control)) {
+    } else if (auto* edit = qobject_cast<widgets::EditControl*>(control)) {
+        if (!edit->refusalOf(value).isEmpty())
+            throw RefusedDefault();
         edit->setValue(value);
-        return true;
     }
-    return false;
 }
 
 QString quantityName(int chapter)
@@ -181,14 +190,21 @@ void LoadTabDefaults(int n, QWidget* tabControl)
             setValueOf(control<QWidget>(frame, selectorName(n, k)),
                        file.readFloat(section, selectorName(n, k) + QStringLiteral(":0"), 0));
         }
-        for (int c = 1; c <= 9; ++c)
-            setValueOf(quantityControl(c), file.readFloat(kMain, quantityName(c), 0));
+        for (int c = 1; c <= 9; ++c) {
+            // Out of its range a quantity would make a project that the
+            // program refuses to open (and, huge, no sum at all).
+            const double quantity = file.readFloat(kMain, quantityName(c), 0);
+            if (!QuantityRange(c).contains(quantity))
+                throw RefusedDefault();
+            setValueOf(quantityControl(c), quantity);
+        }
         for (int c = 1; c <= 9; ++c)
             if (QCheckBox* box = switchControl(c))
                 box->setChecked(file.readBool(kMain, switchKey(c), false));
         DM->ApplyChanges(true);
     } catch (...) {
-        // Defaults are applied silently: what was set stays set.
+        // Defaults are applied silently: what was set stays set, the rest of
+        // this chapter's call is skipped.
     }
 }
 

@@ -27,7 +27,9 @@ void LoadTabStrings(int n, QWidget* tabControl);
 
 // Sets the defaults of chapter n and of "MAIN" through the controls (so the
 // bound fields take them), then posts and recalculates (DM->ApplyChanges).
-// Silent: a failure ends this chapter's call, keeping what was set.
+// Silent: a failure ends this chapter's call, keeping what was set; a value
+// that its control refuses, or a quantity outside its QuantityRange, is such
+// a failure.
 void LoadTabDefaults(int n, QWidget* tabControl);
 
 // Writes the current factor states and selector values of chapter n, and

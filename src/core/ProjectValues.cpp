@@ -10,22 +10,21 @@
 
 namespace {
 
-struct Range {
-    double least;
-    double most;
-};
-
 // The ranges of the numbers the estimate is calculated from.
-std::optional<Range> rangeOf(const QString& query, const QString& field)
+std::optional<ValueRange> rangeOf(const QString& query, const QString& field)
 {
-    if (query == QStringLiteral("FieldVal") && field.startsWith(QStringLiteral("FieldVal")))
-        return Range{0, kMaxQuantity};
+    const QString quantity = QStringLiteral("FieldVal");
+    if (query == quantity && field.startsWith(quantity)) {
+        bool isChapter = false;
+        const int chapter = field.mid(quantity.size()).toInt(&isChapter);
+        return isChapter && chapter >= 1 && chapter <= 9 ? QuantityRange(chapter) : ValueRange{0, kMaxQuantity};
+    }
     if (query != QStringLiteral("P"))
         return std::nullopt;
     if (field == QStringLiteral("НДС"))
-        return Range{0, 100};
+        return kVatRateRange;
     if (field == QStringLiteral("Договорный коэфф") || field == QStringLiteral("Действ коэфф инфляции"))
-        return Range{0, 1000};
+        return kCoefficientRange;
     return std::nullopt;
 }
 
@@ -44,6 +43,18 @@ bool ofItsKind(db::FieldType type, const QVariant& value)
 
 } // namespace
 
+ValueRange QuantityRange(int chapter)
+{
+    switch (chapter) {
+    case 4:
+        return {0, 999999};
+    case 6:
+        return {0, 4};
+    default:
+        return {0, kMaxQuantity};
+    }
+}
+
 QString ProjectValueFault(db::Query& query)
 {
     for (int f = 0; f < query.fieldCount(); ++f) {
@@ -52,15 +63,14 @@ QString ProjectValueFault(db::Query& query)
         if (type != db::FieldType::Float && type != db::FieldType::Integer && type != db::FieldType::Boolean
             && type != db::FieldType::DateTime)
             continue;
-        const std::optional<Range> range = rangeOf(query.name(), field.name());
+        const std::optional<ValueRange> range = rangeOf(query.name(), field.name());
         for (int r = 1; r <= query.recordCount(); ++r) {
             const QVariant value = field.valueAt(r);
             if (value.isNull())
                 continue;
             const bool usable = ofItsKind(type, value)
                 && (!db::isNumber(value)
-                    || (std::isfinite(value.toDouble())
-                        && (!range || (value.toDouble() >= range->least && value.toDouble() <= range->most))));
+                    || (std::isfinite(value.toDouble()) && (!range || range->contains(value.toDouble()))));
             if (!usable)
                 return QStringLiteral("недопустимое значение «%1» в поле «%2»")
                     .arg(format::visibleText(db::toText(value)), field.name());

@@ -31,8 +31,23 @@ void RecalcTabs(int /*Frc*/, bool apply)
         return;
     if (apply)
         DM->ApplyChanges(false);
+    // An empty workbook would give every chapter a cost of 0 as if computed.
+    if (!DM->UnloadedCalculationWorkbook.isEmpty()) {
+        StoredEstimate() = EstimateFigures{};
+        emit DM->EstimateUnavailable();
+        return;
+    }
     CalcWorkbookCosts workbook(DM->XLSCalculator);
     const EstimateFigures figures = CalculateEstimate(workbook, readInputs(*DM));
     emit DM->EstimateTotalChanged(figures.EstimateTotal);
     StoredEstimate() = figures;
+}
+
+QString EstimateUnavailableReason()
+{
+    if (!DM || DM->UnloadedCalculationWorkbook.isEmpty())
+        return QString();
+    return QStringLiteral("Не загружен файл вычислений %1: стоимость сметы не рассчитывается.\n"
+                          "Восстановите этот файл и запустите программу заново.")
+        .arg(DM->UnloadedCalculationWorkbook);
 }

@@ -62,6 +62,10 @@ public:
 
     // The calculation workbook; it always has at least one sheet.
     sheet::Workbook XLSCalculator;
+    // The calculation workbook's file when it could not be loaded at
+    // start-up; empty while the workbook is usable. Without it no estimate
+    // is calculated (RecalcTabs) and no document is made.
+    QString UnloadedCalculationWorkbook;
 
     // The calculation lock: while set, WriteChCell writes nothing and the
     // estimate calculation does nothing. Set only for the length of one
@@ -89,6 +93,9 @@ signals:
     void ProjectRecordOpened();
     // The estimate was recalculated (RecalcTabs); total is its final figure.
     void EstimateTotalChanged(Money total);
+    // The estimate cannot be calculated (EstimateUnavailableReason): there
+    // are no figures to show.
+    void EstimateUnavailable();
 
 private:
     void TIAfterPost(db::Query& query);

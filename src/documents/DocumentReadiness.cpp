@@ -1,6 +1,7 @@
 #include "documents/DocumentReadiness.h"
 
 #include "core/MessageBoxes.h"
+#include "core/RecalcTabs.h"
 #include "core/TDM.h"
 
 namespace documents {
@@ -12,7 +13,11 @@ bool ReadyForDocument()
         ShowError(kNoProjectToReportOn);
         return false;
     }
-    return true;
+    const QString unavailable = EstimateUnavailableReason();
+    if (unavailable.isEmpty())
+        return true;
+    ShowError(QStringLiteral("Документ не может быть составлен.\n") + unavailable);
+    return false;
 }
 
 } // namespace documents

@@ -4,9 +4,11 @@
 
 namespace documents {
 
-// Whether "Смета" and "Документы" can make a document now. When not, the
-// user is told why (in an error box) and nothing else happens; the
-// commands ask this before anything else.
+// Whether "Смета" and "Документы" can make a document of the open project
+// now: there must be one, and its figures must be the window's, so not while
+// the estimate cannot be calculated. When not, the user is told why (in an
+// error box) and nothing else happens; the commands ask this before anything
+// else.
 bool ReadyForDocument();
 
 // The answer when no project is open (none could be made or opened).

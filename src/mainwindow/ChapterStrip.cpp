@@ -1,5 +1,6 @@
 #include "mainwindow/ChapterStrip.h"
 
+#include "core/ProjectValues.h"
 #include "core/TDM.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -22,27 +23,27 @@ enum class QuantityKind {
     Pumps, // a list of 0 to 4
 };
 
+// The quantity's range is the chapter's QuantityRange.
 struct ChapterRow {
     const char* caption;
     QuantityKind kind;
-    double maxValue; // the least is 0
     const char* label;
     const char* hint;
 };
 
 // Chapter n is entry n - 1.
 const std::array<ChapterRow, 9> kRows = {{
-    {"ПС", QuantityKind::Area, 999999999, nullptr, nullptr},
-    {"СОУЭ", QuantityKind::Area, 999999999, nullptr, nullptr},
-    {"УОС", QuantityKind::Area, 999999999, nullptr, nullptr},
-    {"МПТ", QuantityKind::Count, 999999, "◄ Количество защищаемых направлений",
+    {"ПС", QuantityKind::Area, nullptr, nullptr},
+    {"СОУЭ", QuantityKind::Area, nullptr, nullptr},
+    {"УОС", QuantityKind::Area, nullptr, nullptr},
+    {"МПТ", QuantityKind::Count, "◄ Количество защищаемых направлений",
      "Количество защищаемых направлений (помещений)"},
-    {"СВПТ", QuantityKind::Area, 999999999, nullptr, nullptr},
-    {"Насосы", QuantityKind::Pumps, 0, "◄ Количество групп пожарных насосов",
+    {"СВПТ", QuantityKind::Area, nullptr, nullptr},
+    {"Насосы", QuantityKind::Pumps, "◄ Количество групп пожарных насосов",
      "Количество групп пожарных насосов, дозаторов "},
-    {"СДУ", QuantityKind::Area, 999999999, nullptr, nullptr},
-    {"Периметр", QuantityKind::Area, 999999999, "◄ Протяженность периметра в километрах", nullptr},
-    {"ДВПТ", QuantityKind::Area, 999999999, nullptr, nullptr},
+    {"СДУ", QuantityKind::Area, nullptr, nullptr},
+    {"Периметр", QuantityKind::Area, "◄ Протяженность периметра в километрах", nullptr},
+    {"ДВПТ", QuantityKind::Area, nullptr, nullptr},
 }};
 
 // Top to bottom: the area column under its heading, then the column of
@@ -61,14 +62,16 @@ QString text(const char* utf8)
 QWidget* makeQuantity(int n, const ChapterRow& row, QWidget* parent)
 {
     const QString name = QStringLiteral("Tab%1Field").arg(n);
+    const ValueRange range = QuantityRange(n);
     QWidget* control = nullptr;
     if (row.kind == QuantityKind::Pumps) {
         auto* pumps = new widgets::DBComboBox(parent);
-        const QStringList counts = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
-                                    QStringLiteral("3"), QStringLiteral("4")};
+        QStringList counts;
+        for (int count = int(range.least); count <= int(range.most); ++count)
+            counts << QString::number(count);
         pumps->setLists(counts, counts);
         pumps->setLimitToList(true);
-        pumps->comboBox()->setMaxVisibleItems(5);
+        pumps->comboBox()->setMaxVisibleItems(int(counts.size()));
         pumps->setDataSource(&DM->FieldValData);
         pumps->setDataField(QStringLiteral("FieldVal%1").arg(n));
         control = pumps;
@@ -83,8 +86,7 @@ QWidget* makeQuantity(int n, const ChapterRow& row, QWidget* parent)
             edit->setDisplayFormat(QStringLiteral(",0.00"));
             edit->editButtons()->add(widgets::EditButtons::DropDown);
         }
-        if (row.maxValue > 0)
-            edit->setMaxValue(row.maxValue);
+        edit->setRange(range.least, range.most);
         edit->setDataSource(&DM->FieldValData);
         edit->setDataField(QStringLiteral("FieldVal%1").arg(n));
         control = edit;
@@ -158,7 +160,7 @@ void addTotals(TMainForm& form, QGridLayout* grid, int column)
     form.DOGOVOR_KOEFF->setObjectName(QStringLiteral("DOGOVOR_KOEFF"));
     form.DOGOVOR_KOEFF->setDecimalPlaces(4);
     form.DOGOVOR_KOEFF->setDisplayFormat(QStringLiteral("0.####"));
-    form.DOGOVOR_KOEFF->setMaxValue(100);
+    form.DOGOVOR_KOEFF->setRange(kContractCoefficientRange.least, kContractCoefficientRange.most);
     form.DOGOVOR_KOEFF->editButtons()->add(widgets::EditButtons::Plus);
     form.DOGOVOR_KOEFF->setDataSource(&DM->PData);
     form.DOGOVOR_KOEFF->setDataField(QStringLiteral("Договорный коэфф"));

@@ -69,11 +69,13 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
     if (config.readBool(QStringLiteral("ИНТЕРФЕЙС"), QStringLiteral("SkinEnabled"), false))
         loadSkin(p.SkinFolder);
 
-    // Without its workbook the program still starts: every cost reads 0.
+    // Without its workbook the program still starts, but calculates nothing.
     const QString calculationWorkbook = p.BasesPath + QStringLiteral("calc.xls");
+    DM->UnloadedCalculationWorkbook.clear();
     try {
         LoadCalculationWorkbook(DM->XLSCalculator, calculationWorkbook);
     } catch (const std::exception&) {
+        DM->UnloadedCalculationWorkbook = calculationWorkbook;
         ShowMessage(QStringLiteral("невозможно загрузить файл вычислений: ") + calculationWorkbook);
     }
 

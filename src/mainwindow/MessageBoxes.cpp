@@ -2,7 +2,9 @@
 
 #include "core/DatabaseErrors.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/EditControl.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -63,4 +65,6 @@ void InstallMessageBoxes()
     // An error that escapes a handler is told as the program's other errors are.
     widgets::Application::setErrorCaption(AppCaption);
     widgets::Application::setErrorDescriber(DescribeError);
+    widgets::EditControl::setRefusalNotifier(
+        [](QWidget*, const QString& text) { run(QMessageBox::Warning, AppCaption, text, QMessageBox::Ok); });
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/ParticularsPanel.h"
 
+#include "core/ProjectValues.h"
 #include "core/TDM.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/widgets/DBComboBox.h"
@@ -113,8 +114,10 @@ QWidget* makeControl(const Particular& p, QWidget* parent)
         break;
     }
     case Kind::Number: {
+        // The one number of the panel is the inflation coefficient.
         auto* number = new widgets::DBNumberEdit(parent);
         number->setDisplayFormat(QStringLiteral("0.00"));
+        number->setRange(kCoefficientRange.least, kCoefficientRange.most);
         number->setDataSource(source);
         number->setDataField(field);
         control = number;

@@ -2,6 +2,7 @@
 
 #include "core/ChapterTables.h"
 #include "core/EstimateCalculation.h"
+#include "core/MessageBoxes.h"
 #include "core/TDM.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/widgets/ControlEvents.h"
@@ -171,6 +172,11 @@ void TKoeffCalcFrm::ReCalc()
 
 void TKoeffCalcFrm::BTN_OkClick()
 {
+    // A coefficient picked keeps to the limits of one typed.
+    if (const QString refused = MainForm->DOGOVOR_KOEFF->refusalOf(DogCoeff->value()); !refused.isEmpty()) {
+        ShowError(refused);
+        return;
+    }
     db::Query& project = DM->P;
     if (project.isActive()) {
         if (!project.isEditing())

@@ -222,6 +222,7 @@ void TMainForm::installInCore()
     if (DM) {
         connect(DM, &TDM::ProjectRecordOpened, this, &TMainForm::UpdateContractCoefficientLook);
         connect(DM, &TDM::EstimateTotalChanged, this, &TMainForm::ShowTotal);
+        connect(DM, &TDM::EstimateUnavailable, this, &TMainForm::ShowTotalUnavailable);
     }
 }
 
@@ -404,7 +405,19 @@ void TMainForm::RecalcTabs(int Frc, bool apply)
 
 void TMainForm::ShowTotal(Money total)
 {
+    AllCost->setToolTip(QString());
     AllCost->setValue(total.toDouble());
+}
+
+void TMainForm::ShowTotalUnavailable()
+{
+    AllCost->clear();
+    QLineEdit* edit = AllCost->lineEdit();
+    edit->setPlaceholderText(kTotalUnavailable);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(176, 0, 0));
+    edit->setPalette(palette);
+    AllCost->setToolTip(EstimateUnavailableReason());
 }
 
 void TMainForm::setCoefficientColour(const QColor& colour)
@@ -542,6 +555,11 @@ void TMainForm::DOGOVOR_KOEFF_CheckMouseUp()
 
 void TMainForm::DOGOVOR_KOEFFEditButtons0Click()
 {
+    // The picker starts from the estimate's figures.
+    if (const QString unavailable = EstimateUnavailableReason(); !unavailable.isEmpty()) {
+        ShowError(QStringLiteral("Подбор коэффициента невозможен.\n") + unavailable);
+        return;
+    }
     if (KoeffCalcFrm)
         KoeffCalcFrm->exec();
 }

@@ -58,6 +58,10 @@ public:
     void RecalcTabs(int Frc, bool apply);
     // Shows the estimate total in AllCost.
     void ShowTotal(Money total);
+    // Shows in AllCost, instead of a figure, that the estimate cannot be
+    // calculated (kTotalUnavailable; the reason in its hint).
+    void ShowTotalUnavailable();
+    static inline const QString kTotalUnavailable = QStringLiteral("расчёт недоступен");
     // After the project record is opened or posted: the picker's plus button
     // shows, and the coefficient's figure is drawn, only while the contract
     // coefficient is switched on.

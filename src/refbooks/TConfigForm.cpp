@@ -1,6 +1,7 @@
 #include "refbooks/TConfigForm.h"
 
 #include "core/Paths.h"
+#include "core/ProjectValues.h"
 #include "core/TDM.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -78,6 +79,8 @@ TConfigForm::TConfigForm(QWidget* parent)
     DEFAGENT_Edit = pickerEdit("DEFAGENT_Edit", &USER_DATA->DEF_AData, "Полное наименование", panel);
     DOC_Inflation = bound<widgets::DBNumberEdit>("DOC_Inflation", &DM->DEFData, "Действ коэфф инфляции", panel);
     DOC_Inflation->setDisplayFormat(QStringLiteral("0.00"));
+    // What a new project takes from here stays within what a project may hold.
+    DOC_Inflation->setRange(kCoefficientRange.least, kCoefficientRange.most);
     DOC_Post = bound<widgets::DBMemo>("DOC_Post", &DM->DEFData, "Письмо", panel);
     DOC_Post->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     BTN_ApplyDOC = new QPushButton(
@@ -87,8 +90,10 @@ TConfigForm::TConfigForm(QWidget* parent)
     BTN_ApplyDOC->setAutoDefault(false);
     DOGOVOR_KOEFF = bound<widgets::DBNumberEdit>("DOGOVOR_KOEFF", &DM->DEFData, "Договорный коэфф", panel);
     DOGOVOR_KOEFF->setDisplayFormat(QStringLiteral("0.00"));
+    DOGOVOR_KOEFF->setRange(kContractCoefficientRange.least, kContractCoefficientRange.most);
     DOGOVOR_KOEFF_Check = bound<widgets::DBCheckBox>("DOGOVOR_KOEFF_Check", &DM->DEFData, "Договорный коэфф вкл", panel);
     NDSEdit = bound<widgets::DBNumberEdit>("NDSEdit", &DM->DEFData, "НДС", panel);
+    NDSEdit->setRange(kVatRateRange.least, kVatRateRange.most);
     PathEdit_Reports = pickerEdit("PathEdit_Reports", nullptr, nullptr, panel);
     PathEdit_Files = pickerEdit("PathEdit_Files", nullptr, nullptr, panel);
     BTN_Close1 = new QPushButton(QStringLiteral("Ok"), panel);

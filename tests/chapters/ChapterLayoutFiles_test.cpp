@@ -181,6 +181,35 @@ private slots:
         }
     }
 
+    void aDefaultOutOfItsRangeEndsItsChaptersCall_data()
+    {
+        QTest::addColumn<QString>("defaults");
+        QTest::addColumn<bool>("quantitiesApplied"); // by the calls of the other chapters
+        const QString main = QStringLiteral("[MAIN]\n%1\nTab9Field=7\nTab9Enabled=1\n");
+        for (const char* bad : {"Tab1Field=1e13", "Tab1Field=1e15", "Tab1Field=1e308", "Tab1Field=-5",
+                                "Tab4Field=1000000", "Tab6Field=5"})
+            QTest::newRow(bad) << main.arg(QString::fromLatin1(bad)) << false;
+        QTest::newRow("Tab2_Sel8:0=70") << QStringLiteral("[TAB2]\nTab2_Sel8:0=70\n") + main.arg(QString()) << true;
+    }
+
+    // Silent, as every failure of the defaults: the value is not taken and
+    // the rest of that chapter's call is skipped, what came before stays.
+    void aDefaultOutOfItsRangeEndsItsChaptersCall()
+    {
+        QFETCH(QString, defaults);
+        QFETCH(bool, quantitiesApplied);
+        writeFile(defaultsFile(), QStringLiteral("[TAB1]\nTab1_Ch4=1\n") + defaults);
+        loadDefaults();
+        QCOMPARE(fieldValue(1, QStringLiteral("Ch4")).toBool(), true);
+        QCOMPARE(fieldValue(2, QStringLiteral("Val2")).toDouble(), 0.0);
+        for (int n = 1; n <= 8; ++n)
+            QCOMPARE(quantity(n).toDouble(), 0.0);
+        QCOMPARE(quantity(9).toDouble(), quantitiesApplied ? 7.0 : 0.0);
+        QCOMPARE(switchedOn(9), quantitiesApplied);
+        MainForm->RecalcTabs(0, true);
+        QCOMPARE(DM->FieldVal.state(), db::State::Browse);
+    }
+
     void captionRowsTakeNoDefaults()
     {
         writeFile(defaultsFile(), QStringLiteral("[TAB1]\nTab1_Ch2=1\nTab1_Ch15=1\nTab1_Ch1=1\n"));

@@ -101,6 +101,8 @@ void addDamagedProjectRows()
     QTest::newRow("infinite quantity") << "UPDATE FieldVal SET FieldVal1=9e999";
     QTest::newRow("quantity beyond the limit") << "UPDATE FieldVal SET FieldVal1=1e15";
     QTest::newRow("negative quantity") << "UPDATE FieldVal SET FieldVal3=-100";
+    QTest::newRow("directions beyond their limit") << "UPDATE FieldVal SET FieldVal4=1000000";
+    QTest::newRow("pump groups beyond the list") << "UPDATE FieldVal SET FieldVal6=5";
     QTest::newRow("negative VAT") << "UPDATE [проект] SET [НДС]=-18";
     QTest::newRow("huge coefficient") << "UPDATE [проект] SET [Договорный коэфф]=1e300";
     QTest::newRow("infinite selector") << "UPDATE Ch SET Val14=-9e999 WHERE PARENT_ID=1";

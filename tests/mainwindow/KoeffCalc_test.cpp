@@ -11,6 +11,7 @@
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 
+#include "support/MessageBoxWatch.h"
 #include "support/ProgramTestMain.h"
 
 #include <QLineEdit>
@@ -188,6 +189,21 @@ private slots:
         QCOMPARE(MainForm->DOGOVOR_KOEFF->lineEdit()->palette().color(QPalette::Text),
                  QApplication::palette().color(QPalette::Text));
         QCOMPARE(MainForm->AllCost->value().toDouble(), 132000.0); // 100000 × 1.1, VAT 20 %
+    }
+
+    // Picked or typed, the contract coefficient keeps to the same limits.
+    void aCoefficientBeyondWhatCanBeTypedIsNotTaken()
+    {
+        open(100000, 1.5, 20);
+        KoeffCalcFrm->UserCost->setValue(20000000000.0);
+        QCOMPARE(coefficient(), 83333.3333);
+        testing_support::MessageBoxWatch boxes;
+        KoeffCalcFrm->btn_Ok->click();
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.texts().first().endsWith(QStringLiteral("Допустимы значения от 0 до 100.")),
+                 qPrintable(boxes.texts().first()));
+        QVERIFY(KoeffCalcFrm->isVisible());
+        QCOMPARE(DM->P.fieldByName(QStringLiteral("Договорный коэфф")).asFloat(), 1.5);
     }
 
     void cancelLeavesTheProject()

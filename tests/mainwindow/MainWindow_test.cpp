@@ -10,6 +10,7 @@
 #include "mainwindow/ProgramTitle.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/format/NumberText.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
@@ -19,8 +20,10 @@
 #include "platform/widgets/EditButtons.h"
 #include "core/TUSER_DATA.h"
 
+#include "support/MessageBoxWatch.h"
 #include "support/ProgramTestMain.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +68,13 @@ void typeText(QWidget* widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// The mark beside a typed text that was refused.
+bool refusalMarked(const widgets::DBNumberEdit* edit)
+{
+    const auto* mark = edit->lineEdit()->findChild<QAction*>(QStringLiteral("refusalMark"));
+    return mark && mark->isVisible();
 }
 
 double projectNumber(const char* field)
@@ -234,12 +244,91 @@ private slots:
         type(quantity(chapter), QStringLiteral("5"));
         leave();
         QVERIFY(total() > 0);
+        testing_support::MessageBoxWatch boxes;
         type(quantity(chapter), typed);
         leave();
         const double stored = DM->FieldVal.fieldByName(QStringLiteral("FieldVal%1").arg(chapter)).asFloat();
         QVERIFY2(stored >= 0 && stored <= 999999999, qPrintable(QString::number(stored)));
         QVERIFY(!quantity(chapter)->text().startsWith(u'-'));
         QVERIFY(total() > 0); // the chapter is not silently free
+        // A huge one is refused aloud.
+        QTRY_COMPARE(boxes.texts().size(), stored == 5 ? 1 : 0);
+    }
+
+    void anOutOfRangeNumberIsToldWithItsRangeAndKept_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("most");
+        QTest::addColumn<bool>("byEnter");
+        for (const bool byEnter : {true, false}) {
+            const char* key = byEnter ? "Enter" : "Tab";
+            QTest::addRow("ПС, %s", key) << "Tab1Field" << "100000000000" << 999999999.0 << byEnter;
+            QTest::addRow("МПТ, %s", key) << "Tab4Field" << "1000000" << 999999.0 << byEnter;
+            QTest::addRow("Догов. коэф., %s", key) << "DOGOVOR_KOEFF" << "150" << 100.0 << byEnter;
+        }
+    }
+
+    // Typed out of range: one message with the field's range, the typed
+    // text kept (focus back on it) and nothing stored, until Escape.
+    void anOutOfRangeNumberIsToldWithItsRangeAndKept()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(double, most);
+        QFETCH(bool, byEnter);
+        switchOn(1);
+        type(quantity(1), QStringLiteral("5"));
+        leave();
+        QCOMPARE(total(), 600.0);
+        auto* edit = MainForm->findChild<widgets::DBNumberEdit*>(control);
+        QVERIFY(edit);
+        const QVariant before = edit->field()->value();
+
+        testing_support::MessageBoxWatch boxes;
+        type(edit, typed);
+        QTest::keyClick(edit->lineEdit(), byEnter ? Qt::Key_Return : Qt::Key_Tab);
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        const QString range = QStringLiteral("Допустимы значения от 0 до %1.").arg(format::formatFloat(QStringLiteral(",0"), most));
+        QVERIFY2(boxes.texts().first().endsWith(range), qPrintable(boxes.texts().first()));
+        QTRY_VERIFY(edit->lineEdit()->hasFocus());
+        QCOMPARE(edit->text(), typed);
+        QVERIFY(refusalMarked(edit));
+        QCOMPARE(edit->field()->value(), before);
+        QCOMPARE(total(), 600.0);
+
+        // Trying again with the same text, and the posts and recalculations
+        // that leaving sets off, neither store it nor ask again.
+        QTest::keyClick(edit->lineEdit(), Qt::Key_Tab);
+        MainForm->AllCostEditButtons0Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(!boxes.stacked());
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(edit->field()->value(), before);
+
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit->lineEdit(), Qt::Key_Escape);
+        QCOMPARE(edit->value(), before);
+        QVERIFY(!refusalMarked(edit));
+        QCOMPARE(total(), 600.0);
+    }
+
+    // A refusal met while a question of the program is open (the question
+    // took the focus) is told after the questions, not stacked on them.
+    void aRefusalIsNotStackedOnAQuestion()
+    {
+        type(quantity(1), QStringLiteral("100000000000"));
+        QVERIFY(ProjectModified);
+        testing_support::MessageBoxWatch boxes({QMessageBox::No, QMessageBox::No});
+        QVERIFY(!MainForm->close());
+        QTRY_COMPARE(boxes.texts().size(), 3);
+        QCOMPARE(boxes.texts().mid(0, 2),
+                 (QStringList{QStringLiteral("Сохранить текущий файл?"), QStringLiteral("Выйти из программы?")}));
+        QVERIFY(boxes.texts().last().startsWith(QStringLiteral("Недопустимое значение")));
+        QVERIFY(!boxes.stacked());
+        QCOMPARE(quantity(1)->text(), QStringLiteral("100000000000"));
+        QTRY_VERIFY(quantity(1)->lineEdit()->hasFocus());
     }
 
     void enterReleasedRecalculates()

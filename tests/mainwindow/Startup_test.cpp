@@ -1,3 +1,5 @@
+#include "core/EstimateCalculation.h"
+#include "core/ProjectFiles.h"
 #include "mainwindow/InitApplication.h"
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
@@ -16,9 +18,11 @@
 #include "platform/sheet/model/Workbook.h"
 #include "platform/widgets/Application.h"
 #include "support/ProgramTestMain.h"
+#include "support/MessageBoxWatch.h"
 #include "support/ModalAnswer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "ModalScript.h"
 #include "TestProgram.h"
 
 #include <QDir>
@@ -358,6 +362,38 @@ private Q_SLOTS:
         QCOMPARE(DM->XLSCalculator.sheetCount(), 1);
         QCOMPARE(DM->XLSCalculator.sheet(0).number(QStringLiteral("F48")), 0.0);
         ReleaseInstances();
+    }
+
+    void outOfRangeDefaultsStartAProjectThatReopens_data()
+    {
+        QTest::addColumn<QByteArray>("quantity");
+        for (const char* quantity : {"1e13", "1e15", "1e17", "1e308"})
+            QTest::newRow(quantity) << QByteArray(quantity);
+    }
+
+    // A chapter default that no quantity can take is passed over silently:
+    // the program starts, and the project it makes opens again.
+    void outOfRangeDefaultsStartAProjectThatReopens()
+    {
+        QFETCH(QByteArray, quantity);
+        testing_support::MessageBoxWatch boxes;
+        TestProgram program({}, [&quantity](const TempDir& dir) {
+            QByteArray defaults = dir.read(QStringLiteral("DB/autoexec.ini"));
+            QVERIFY(defaults.contains("Tab1Field=0"));
+            dir.write(QStringLiteral("DB/autoexec.ini"), defaults.replace("Tab1Field=0", "Tab1Field=" + quantity));
+        });
+        QVERIFY(DM->P.isActive());
+        QCOMPARE(DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).asFloat(), 0.0);
+        QCOMPARE(StoredEstimate().EstimateTotal, Money());
+        const QString file = program.file(QStringLiteral("Проекты/Новый.kbp"));
+        ModalScript saveAs;
+        saveAs.choose(file);
+        QVERIFY(SaveProject(file));
+        QVERIFY(saveAs.done());
+        QVERIFY(OpenProject(file));
+        QCOMPARE(CurrentProjectFile, file);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts(), QStringList());
     }
 
     void messageBoxesAnswerWithTheirNumbers()

@@ -84,6 +84,7 @@ void Query::open()
     if (sql_.trimmed().isEmpty())
         throw Error(Error::Misuse, QStringLiteral("Query %1 has no SQL text").arg(name_));
     fetch();
+    ++openCount_;
     state_ = State::Browse;
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;

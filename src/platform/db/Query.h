@@ -116,6 +116,9 @@ public:
     // Moves to a record by number; throws db::Error (NotFound) outside 1..count.
     void setRecNo(int recNo);
     int recordCount() const { return int(rows_.size()); }
+    // How many times the query has been opened: after it is opened again, a
+    // record number may stand for another record.
+    int openCount() const { return openCount_; }
 
     // Goes to the first record whose fields (names separated by ';') equal
     // the values; returns false, not moving, when none does. Numbers compare
@@ -178,6 +181,7 @@ private:
     std::array<Handler, 4> handlers_;
 
     State state_ = State::Inactive;
+    int openCount_ = 0;
     std::vector<std::unique_ptr<Field>> fields_;
     QHash<QString, int> fieldIndex_; // case-folded name -> position
     QHash<QString, int> exactIndex_; // a column's own name -> the position the folded name gives

@@ -50,6 +50,13 @@ void DBNumberEdit::setMaxValue(double value)
     updateValidator();
 }
 
+void DBNumberEdit::setRange(double least, double most)
+{
+    minValue_ = least;
+    maxValue_ = most;
+    updateValidator();
+}
+
 void DBNumberEdit::updateValidator()
 {
     validator_->setDecimals(decimalPlaces_);
@@ -88,12 +95,16 @@ std::optional<QVariant> DBNumberEdit::parse(const QString& text) const
     return std::nullopt;
 }
 
-bool DBNumberEdit::allows(const QVariant& value) const
+QString DBNumberEdit::refusalOf(const QVariant& value) const
 {
-    if (value.isNull() || !hasLimits())
-        return true;
+    if (value.isNull() || !hasLimits() || !db::isNumber(value))
+        return QString();
     const double d = value.toDouble();
-    return d >= minValue_ && d <= maxValue_;
+    if (d >= minValue_ && d <= maxValue_)
+        return QString();
+    const auto number = [](double x) { return format::formatFloat(QStringLiteral(",0.##########"), x); };
+    return QStringLiteral("Недопустимое значение %1.\nДопустимы значения от %2 до %3.")
+        .arg(number(d), number(minValue_), number(maxValue_));
 }
 
 void DBNumberEdit::step(int direction)

@@ -14,7 +14,8 @@ class NumberValidator;
 // "0%", ... with the process-wide separators); focused, the plain number
 // with at most decimalPlaces decimals. Only a number can be typed. A value
 // outside minValue..maxValue is refused when stored (unless an updateData
-// handler brings it back); both limits 0 means no limits.
+// handler brings it back), saying the allowed range (see EditControl); both
+// limits 0 means no limits.
 //
 // Edit buttons (editButtons()->add): a drop-down button opens the
 // calculator, whose result is stored at once, then dropDownClosed() is
@@ -31,12 +32,16 @@ public:
     int decimalPlaces() const { return decimalPlaces_; }
     void setMinValue(double value);
     void setMaxValue(double value);
+    void setRange(double least, double most);
     double minValue() const { return minValue_; }
     double maxValue() const { return maxValue_; }
     void setIncrement(double step) { increment_ = step; }
 
     // The value as a number; null reads 0.
     double asFloat() const;
+
+    // A value outside the limits: "Недопустимое значение …" with the range.
+    QString refusalOf(const QVariant& value) const override;
 
     void showCalculator();
     // The open calculator, if any.
@@ -50,7 +55,6 @@ signals:
 protected:
     QString textOf(const QVariant& value, bool forEditing) const override;
     std::optional<QVariant> parse(const QString& text) const override;
-    bool allows(const QVariant& value) const override;
 
 private:
     bool hasLimits() const { return minValue_ != 0 || maxValue_ != 0; }

@@ -5,10 +5,16 @@
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/EditButtons.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 namespace widgets {
 
@@ -34,7 +40,25 @@ bool same(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+void showRefusalBox(QWidget* control, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                    control->window());
+    box.exec();
+}
+
+EditControl::RefusalNotifier& refusalNotifier()
+{
+    static EditControl::RefusalNotifier notifier;
+    return notifier;
+}
+
 } // namespace
+
+void EditControl::setRefusalNotifier(RefusalNotifier notifier)
+{
+    refusalNotifier() = std::move(notifier);
+}
 
 EditControl::EditControl(QWidget* parent)
     : QWidget(parent)
@@ -133,6 +157,10 @@ void EditControl::refresh()
 {
     if (!link_.reload())
         return;
+    // A refused text is not lost to a post or a redraw of its own record.
+    if (refusal_ && refusal_->place == link_.place() && same(refusal_->stored, link_.value()))
+        return;
+    dropRefusal();
     modified_ = false;
     showText(textOf(link_.value(), edit_->hasFocus()));
     announce();
@@ -148,9 +176,69 @@ void EditControl::setValue(const QVariant& value)
 {
     // A text is read as if typed; one that is no value clears.
     const QVariant v = value.typeId() == QMetaType::QString ? parse(value.toString()).value_or(QVariant()) : value;
+    dropRefusal();
     modified_ = false;
     store(v);
     announce();
+}
+
+void EditControl::refuse(const QString& why)
+{
+    const QString text = edit_->text();
+    const bool told = refusal_ && refusal_->text == text && refusal_->told;
+    refusal_ = Refusal{text, why, link_.place(), link_.value(), told};
+    if (!refusalMark_) {
+        refusalMark_ = edit_->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+        refusalMark_->setObjectName(QStringLiteral("refusalMark"));
+    }
+    refusalMark_->setToolTip(why);
+    refusalMark_->setVisible(true);
+    // Left, it reads from its beginning like any other text.
+    if (!edit_->hasFocus())
+        edit_->setCursorPosition(0);
+    // Told after the event that refused it: a box opened inside a focus
+    // change would take the focus in the middle of it.
+    if (!told && !tellingQueued_) {
+        tellingQueued_ = true;
+        QTimer::singleShot(0, this, &EditControl::tellRefusal);
+    }
+}
+
+void EditControl::tellRefusal()
+{
+    tellingQueued_ = false;
+    if (!refusal_ || refusal_->told)
+        return;
+    // Not stacked over another window's question (the refusal came from the
+    // focus it took): told when the focus moves again, once no such window
+    // is open.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window()) {
+        tellingQueued_ = true;
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &EditControl::tellRefusal, Qt::SingleShotConnection);
+        return;
+    }
+    // Told before the box opens: the box takes the focus, and the commit
+    // that follows refuses the same text again.
+    refusal_->told = true;
+    const QString why = refusal_->why;
+    if (refusalNotifier())
+        refusalNotifier()(this, why);
+    else
+        showRefusalBox(this, why);
+    // Back to the text, to correct it or to cancel it with Escape.
+    if (refusal_ && isVisible() && isEnabled()) {
+        window()->activateWindow();
+        edit_->setFocus(Qt::OtherFocusReason);
+        edit_->selectAll();
+    }
+}
+
+void EditControl::dropRefusal()
+{
+    refusal_.reset();
+    if (refusalMark_)
+        refusalMark_->setVisible(false);
 }
 
 bool EditControl::commit()
@@ -164,10 +252,11 @@ bool EditControl::commit()
     }
     QVariant v = *parsed;
     emit updateData(v);
-    if (!allows(v)) {
-        refresh();
+    if (const QString why = refusalOf(v); !why.isEmpty()) {
+        refuse(why);
         return false;
     }
+    dropRefusal();
     modified_ = false;
     try {
         store(v);
@@ -202,6 +291,7 @@ bool EditControl::beginTyping()
 
 void EditControl::typed()
 {
+    dropRefusal();
     modified_ = true;
     announced_ = value();
     emit changed();
@@ -230,6 +320,7 @@ bool EditControl::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             commit();
         } else if (key == Qt::Key_Escape && modified_) {
+            dropRefusal();
             refresh();
             return true;
         }

@@ -5,8 +5,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
+class QAction;
 class QLineEdit;
 
 namespace db {
@@ -25,9 +27,15 @@ class EditButtons;
 // Bound, the control shows its field and follows it. Typing puts the query
 // into edit state (refused, and the text put back, when the field cannot
 // change); the typed value is stored when the control is left, on Enter, or
-// when the query posts or leaves the record. A text that is not a value, or
-// a value that the control does not allow, is refused: the text returns to
-// the stored value and nothing is stored. Escape puts the stored value back.
+// when the query posts or leaves the record. A text that is not a value is
+// refused: the text returns to the stored value and nothing is stored. A
+// value out of the control's limits (refusalOf) is refused too, but its text
+// stays, marked, until it is corrected or Escape drops it (or the field
+// moves to another record or value); the user is told why once per typed
+// text, by the refusal notifier, after the event that refused it (and, when
+// a modal window other than the control's own is open, once it is gone,
+// never over it), and the focus then returns to the text. Escape puts the
+// stored value back.
 // Unbound, the control keeps its value itself by the same rules.
 //
 // Subclasses give the text of a value and read a value from a text.
@@ -47,10 +55,22 @@ public:
     bool isNull() const { return value().isNull(); }
     // Sets the value as if it had been typed and stored at once: through the
     // field when bound (the query enters edit state), passing the same
-    // checks. A bound control whose field cannot change shows the value until
-    // the field is shown again.
+    // checks of kind. A bound control whose field cannot change shows the
+    // value until the field is shown again. The control's limits are the
+    // caller's to keep (refusalOf): code may set a value and bring it back
+    // itself.
     void setValue(const QVariant& value);
     void clear() { setValue(QVariant()); }
+
+    // Why a value may not be stored (out of range, for example), in the
+    // user's words; empty when it may.
+    virtual QString refusalOf(const QVariant&) const { return QString(); }
+
+    // Who tells the user why a typed value was refused (control, text). The
+    // default shows a modal warning box captioned with the application's
+    // display name; null restores it.
+    using RefusalNotifier = std::function<void(QWidget*, const QString&)>;
+    static void setRefusalNotifier(RefusalNotifier notifier);
 
     QString text() const;
     void setReadOnly(bool readOnly);
@@ -81,8 +101,6 @@ protected:
     // The value a text reads as (null for no value); nothing when the text
     // is not a value.
     virtual std::optional<QVariant> parse(const QString& text) const = 0;
-    // Whether a value may be stored (a range, for example).
-    virtual bool allows(const QVariant&) const { return true; }
 
     // Puts a value into the edit as if typed (a calculator result, a step).
     // False when the field cannot change.
@@ -101,6 +119,20 @@ private:
     void showText(const QString& text);
     // Raises changed() when the value differs from the last one told.
     void announce();
+    // Keeps and marks a typed text that was refused, and has the user told.
+    void refuse(const QString& why);
+    void tellRefusal();
+    void dropRefusal();
+
+    // A typed text that was refused, and where: it stays while its field
+    // stands on the same record with the same stored value.
+    struct Refusal {
+        QString text;
+        QString why;
+        FieldLink::Place place;
+        QVariant stored;
+        bool told = false;
+    };
 
     QLineEdit* edit_;
     EditButtons* buttons_;
@@ -108,6 +140,9 @@ private:
     FieldLink link_;
     QVariant announced_; // the value last told by changed()
     bool modified_ = false;
+    std::optional<Refusal> refusal_;
+    QAction* refusalMark_ = nullptr; // created with the first refusal
+    bool tellingQueued_ = false;
 };
 
 } // namespace widgets

@@ -34,6 +34,14 @@ bool FieldLink::canModify() const
     return f && !f->isReadOnly() && f->query().canModify();
 }
 
+FieldLink::Place FieldLink::place() const
+{
+    const db::Query* q = query();
+    if (!q || !q->isActive())
+        return {};
+    return {q, q->openCount(), q->recNo()};
+}
+
 bool FieldLink::edit()
 {
     if (!canModify())

@@ -36,6 +36,16 @@ public:
     // A change by the control could be stored now.
     bool canModify() const;
 
+    // The record the field stands on: equal places are the same record of
+    // the same opening of the same query (unbound, every place is equal).
+    struct Place {
+        const db::Query* query = nullptr;
+        int opening = 0;
+        int recNo = 0;
+        friend bool operator==(const Place&, const Place&) = default;
+    };
+    Place place() const;
+
     // The value to show.
     const QVariant& value() const { return value_; }
     // Reads the bound field again. False while the control is writing the

@@ -5,6 +5,9 @@
 #include "platform/widgets/CalculatorPopup.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
+#include "support/MessageBoxWatch.h"
+
+#include <QAction>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -148,17 +151,74 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("55"));
     }
 
-    void aValueOverTheMaximumIsRefused()
+    void aValueOutOfRangeIsToldOnceAndKeptUntilEscape_data()
     {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("leaving") << false;
+    }
+
+    // Refused, not dropped: the user is told the range once, in a box that
+    // takes the focus (and so makes the edit commit again), and the typed
+    // text stays, marked, with the focus back on it.
+    void aValueOutOfRangeIsToldOnceAndKeptUntilEscape()
+    {
+        QFETCH(bool, byEnter);
         edit->setMaxValue(999999);
         bind("FieldVal1");
+        testing_support::MessageBoxWatch boxes;
         type(QStringLiteral("1000000"));
-        form->leave();
+        if (byEnter)
+            QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+        else
+            form->leave();
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        const auto number = [](double x) { return format::formatFloat(QStringLiteral(",0"), x); };
+        QCOMPARE(boxes.texts().first(), QStringLiteral("Недопустимое значение %1.\nДопустимы значения от 0 до %2.")
+                                            .arg(number(1000000), number(999999)));
+        QTRY_VERIFY(edit->lineEdit()->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("1000000"));
+        const QAction* mark = edit->lineEdit()->findChild<QAction*>(QStringLiteral("refusalMark"));
+        QVERIFY(mark && mark->isVisible());
+        QCOMPARE(mark->toolTip(), boxes.texts().first());
         QCOMPARE(table->field("FieldVal1").asFloat(), 1234.5);
-        QCOMPARE(edit->value().toDouble(), 1234.5);
+
+        // Leaving again and a post refuse it without another box, and keep it.
+        form->leave();
+        table->query.post();
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(!boxes.stacked());
+        QCOMPARE(edit->text(), QStringLiteral("1000000"));
+        QCOMPARE(stored("FieldVal1"), 1234.5);
+
+        form->enter(edit);
+        QTest::keyClick(edit->lineEdit(), Qt::Key_Escape);
+        QCOMPARE(edit->text(), QStringLiteral("1234,5"));
+        QVERIFY(!mark->isVisible());
         // With limits, no minus can be typed below a minimum of 0.
         type(QStringLiteral("-5"));
         QCOMPARE(edit->text(), QStringLiteral("5"));
+    }
+
+    void aCorrectedValueIsStoredAndTheRangeIsKnownToCode()
+    {
+        edit->setMaxValue(999999);
+        bind("FieldVal1");
+        testing_support::MessageBoxWatch boxes;
+        type(QStringLiteral("1000000"));
+        QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        type(QStringLiteral("999999"));
+        QVERIFY(!edit->lineEdit()->findChild<QAction*>(QStringLiteral("refusalMark"))->isVisible());
+        QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+        QCOMPARE(table->field("FieldVal1").asFloat(), 999999.0);
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.texts().size(), 1);
+        // The same range, asked by code that sets values itself.
+        QCOMPARE(edit->refusalOf(2e6), QStringLiteral("Недопустимое значение 2\u00A0000\u00A0000.\n"
+                                                      "Допустимы значения от 0 до 999\u00A0999."));
+        QVERIFY(edit->refusalOf(0).isEmpty());
     }
 
     void updateDataMayClampBeforeTheValueIsStored()
