@@ -24,4 +24,16 @@ public:
     using OfficeError::OfficeError;
 };
 
+// The office ended while it was in use: it went away, or we ended it.
+class OfficeGoneError : public OfficeError {
+public:
+    using OfficeError::OfficeError;
+};
+
+// The office did not answer within its time limit, so we ended it.
+class OfficeTimeoutError : public OfficeGoneError {
+public:
+    using OfficeGoneError::OfficeGoneError;
+};
+
 } // namespace office
