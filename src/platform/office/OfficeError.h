@@ -36,4 +36,10 @@ public:
     using OfficeGoneError::OfficeGoneError;
 };
 
+// The user cancelled a request (OfficeTask::cancel): nothing to report.
+class OfficeCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
 } // namespace office
