@@ -24,4 +24,8 @@ execute_process(
 if(NOT EXISTS "${WORK}/out/source${dst_ext}")
   message(FATAL_ERROR "The office did not convert ${SRC} (${result}): ${output}")
 endif()
+# Nothing else need have made the destination's folder yet (the order of
+# build steps is the generator's).
+get_filename_component(dst_dir "${DST}" DIRECTORY)
+file(MAKE_DIRECTORY "${dst_dir}")
 file(COPY_FILE "${WORK}/out/source${dst_ext}" "${DST}")

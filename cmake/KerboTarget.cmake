@@ -34,6 +34,10 @@ function(kerbo_library name)
   endif()
 endfunction()
 
+# Tests run headless, in C.UTF-8 unless LC_ALL says otherwise (scripts/test.sh
+# runs them once more with LC_ALL=ru_RU.UTF-8).
+set(KERBO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+
 # A GoogleTest executable: kerbo_gtest(name [OWN_MAIN] [ONE_PROCESS] SOURCES ... LINK ...)
 # OWN_MAIN: the sources bring main() (for tests that need a Qt application).
 # ONE_PROCESS: CTest runs the whole program once instead of each test alone
@@ -50,10 +54,10 @@ function(kerbo_gtest name)
                                              KERBO_PROGRAM_DIR="${KERBO_PROGRAM_DIR}")
   if(ARG_ONE_PROCESS)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KERBO_TEST_ENVIRONMENT}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+                         PROPERTIES ENVIRONMENT "${KERBO_TEST_ENVIRONMENT}")
   endif()
 endfunction()
 
@@ -66,5 +70,5 @@ function(kerbo_qtest name)
   target_compile_definitions(${name} PRIVATE KERBO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
                                              KERBO_PROGRAM_DIR="${KERBO_PROGRAM_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KERBO_TEST_ENVIRONMENT}")
 endfunction()

@@ -51,6 +51,20 @@ void StoreWindowPlacement(const QWidget& window, const QString& prefix)
     config.writeInteger(kPositionSection, key(prefix, "left"), outer.left());
 }
 
+void RestoreWindowSize(QWidget& window, const QString& prefix, QSize fallback)
+{
+    const ini::IniFile config = configFile();
+    window.resize(config.readInteger(kPositionSection, key(prefix, "width"), fallback.width()),
+                  config.readInteger(kPositionSection, key(prefix, "height"), fallback.height()));
+}
+
+void StoreWindowSize(const QWidget& window, const QString& prefix)
+{
+    ini::IniFile config = configFile();
+    config.writeInteger(kPositionSection, key(prefix, "width"), window.width());
+    config.writeInteger(kPositionSection, key(prefix, "height"), window.height());
+}
+
 void LoadNotesFont(QFontComboBox& family, QSpinBox& size)
 {
     const ini::IniFile config = configFile();

@@ -22,6 +22,14 @@ namespace {
 const QString kVatKey = QStringLiteral("#НДС%");
 const QString kContractKey = QStringLiteral("#ДОГ.КОЭФФ");
 
+// The totals' cells of the estimate template and the figures they show.
+const std::pair<QString, Money EstimateFigures::*> kTotalCells[] = {
+    {QStringLiteral("F298"), &EstimateFigures::EstimateSum},
+    {QStringLiteral("F302"), &EstimateFigures::EstimateWithCoefficient},
+    {QStringLiteral("F303"), &EstimateFigures::EstimateVat},
+    {QStringLiteral("F304"), &EstimateFigures::EstimateTotal},
+};
+
 // The gauge before each chapter; 0 leaves it as it is.
 constexpr std::array<int, 9> kGaugeBefore = {10, 20, 30, 40, 40, 0, 50, 50, 0};
 
@@ -118,6 +126,16 @@ void TxlsReportII::fillTemplate_with_Keys()
     // The steps are made in order, the decimal comma switched on at its place.
     for (const documents::FillStep& step : documents::BuildFillSteps(documents::Filler::Workbook, sources))
         ReplaceKeyInSheet(first(), step.key, step.text);
+    xlsWriter.recalculate();
+}
+
+void TxlsReportII::fillTemplate_with_Figures(const EstimateFigures& figures)
+{
+    sheet::Sheet& s = first();
+    for (const chapters::Chapter& chapter : chapters::chapterTables())
+        s.setNumber(chapter.costCell, figures.ChapterCosts[std::size_t(chapter.number - 1)].toDouble());
+    for (const auto& [cell, figure] : kTotalCells)
+        s.setNumber(cell, (figures.*figure).toDouble());
     xlsWriter.recalculate();
 }
 

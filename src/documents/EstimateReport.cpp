@@ -1,5 +1,6 @@
 #include "documents/EstimateReport.h"
 
+#include "core/EstimateCalculation.h"
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/ProjectFiles.h"
@@ -66,8 +67,10 @@ QString MakeEstimateReport(QWidget* owner)
     try {
         writer->fillTemplate_with_MainTables();
         writer->fillTemplate_with_Keys();
+        writer->fillTemplate_with_Figures(StoredEstimate());
         view.setProgress(90);
         writer->Hide_NullRows(kAbsentRow, 1, 12, 400);
+        writer->FitRowHeights();
         view.setProgress(100);
     } catch (...) {
         ShowMessage(kReportFillFailed + errorText(std::current_exception()));

@@ -3,6 +3,7 @@
 #include "core/ChapterTables.h"
 #include "core/Paths.h"
 #include "core/ShellOpen.h"
+#include "platform/sheet/look/FittedRowHeights.h"
 #include "platform/shell/MimeAssociation.h"
 
 #include <QFileInfo>
@@ -102,6 +103,11 @@ void TxlsReportII::Hide_NullRows(const QString& key, int checkColumn, int startR
         if (hide)
             s.setRowHidden(row);
     }
+}
+
+void TxlsReportII::FitRowHeights()
+{
+    sheet::look::WriteFittedRowHeights(first(), file_, 0);
 }
 
 void TxlsReportII::HideInactiveTable(int index)

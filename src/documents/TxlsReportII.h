@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EstimateCalculation.h"
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/model/Workbook.h"
 
@@ -53,6 +54,11 @@ public:
     // cell in checkColumn reads key exactly (a formula by its result); with
     // an empty key, whose cell's number is 0. Never shows a row.
     void Hide_NullRows(const QString& key, int checkColumn, int startRow, int endRow);
+    // Gives the rows whose texts wrap onto several lines (the object, its
+    // address, long captions) the heights those lines need, written into the
+    // file: spreadsheet programs do not fit rows when they load a workbook.
+    // Needs a GUI application (fonts are measured).
+    void FitRowHeights();
     // Chapter 1 to 9: its quantity cell becomes 0 and its block of rows is
     // hidden. Any other index does nothing.
     void HideInactiveTable(int index);
@@ -63,6 +69,14 @@ public:
     void fillTemplate_with_MainTables();
     // The estimate's particulars in place of the template keys.
     void fillTemplate_with_Keys();
+
+    // The figures of the calculation in place of the template's arithmetic:
+    // each chapter's cost cell and the cells of the sum, the amount after the
+    // coefficient, VAT and the total take the figure as a number. The window
+    // evaluates upward and rounds in steps, which no formula of the template
+    // reproduces for every project; written in, the workbook shows the
+    // window's figures, which the documents filled from templates show too.
+    void fillTemplate_with_Figures(const EstimateFigures& figures);
 
     // Replaces one key in the sheet, in at most 250 search hits; a cell
     // holding only "#НДС%" or "#ДОГ.КОЭФФ" becomes a number formula.

@@ -2,7 +2,6 @@
 
 #include "core/TDM.h"
 #include "mainwindow/TMainForm.h"
-#include "platform/widgets/ElidedLabel.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBNumberEdit.h"
@@ -124,7 +123,7 @@ void addChapterRow(TMainForm& form, QGridLayout* grid, int n, int gridRow, int f
     grid->addWidget(button, gridRow, firstColumn + 1);
     grid->addWidget(form.TabField[i], gridRow, firstColumn + 2);
     if (row.label) {
-        auto* label = new widgets::ElidedLabel(text(row.label), parent);
+        auto* label = new QLabel(text(row.label), parent);
         label->setObjectName(QStringLiteral("Tab%1Label").arg(n));
         grid->addWidget(label, gridRow, firstColumn + 3);
     }

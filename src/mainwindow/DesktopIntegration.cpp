@@ -1,6 +1,7 @@
 #include "mainwindow/DesktopIntegration.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +12,7 @@ namespace {
 const QString kEntryName = QStringLiteral("kerbo.desktop");
 const QString kMimeName = QStringLiteral("kerbo-mime.xml");
 const QString kInstalledMimeName = QStringLiteral("kerbo.xml");
+const QString kIconTheme = QStringLiteral("icons/hicolor");
 
 QByteArray readFile(const QString& fileName)
 {
@@ -44,14 +46,32 @@ QByteArray entryFor(const QByteArray& entryTemplate, const QString& programFile)
     return lines.join(u'\n').toUtf8();
 }
 
-void refresh(const QString& tool, const QString& folder)
+void refresh(const QString& tool, const QStringList& arguments)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         return;
     QProcess process;
-    process.start(program, {folder});
+    process.start(program, arguments);
     process.waitForFinished(10000);
+}
+
+// The program folder's icons (a tree of the icon theme "hicolor") copied
+// into the user's icon theme; true when anything was written.
+bool installIcons(const QString& programFolder, const QString& data)
+{
+    const QString from = programFolder + kIconTheme;
+    const QString to = data + u'/' + kIconTheme;
+    bool changed = false;
+    QDirIterator icons(from, QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QString icon = icons.next();
+        changed |= writeIfChanged(to + icon.mid(from.size()), readFile(icon));
+    }
+    // A theme that has a cache is looked up through it alone.
+    if (changed && QFileInfo::exists(to + QStringLiteral("/icon-theme.cache")))
+        refresh(QStringLiteral("gtk-update-icon-cache"), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("-f"), to});
+    return changed;
 }
 
 } // namespace
@@ -85,9 +105,10 @@ bool InstallDesktopIntegration(const QString& programFile)
     const bool mimeChanged = writeIfChanged(mime + QStringLiteral("/packages/") + kInstalledMimeName, mimeTypes);
     const bool entryChanged =
         writeIfChanged(applications + u'/' + kEntryName, entryFor(entryTemplate, QFileInfo(programFile).absoluteFilePath()));
+    const bool iconsChanged = installIcons(programFolder, data);
     if (mimeChanged)
-        refresh(QStringLiteral("update-mime-database"), mime);
+        refresh(QStringLiteral("update-mime-database"), {mime});
     if (entryChanged)
-        refresh(QStringLiteral("update-desktop-database"), applications);
-    return mimeChanged || entryChanged;
+        refresh(QStringLiteral("update-desktop-database"), {applications});
+    return mimeChanged || entryChanged || iconsChanged;
 }

@@ -16,6 +16,8 @@
 #include "mainwindow/DesktopIntegration.h"
 #include "mainwindow/InitApplication.h"
 #include "mainwindow/MessageBoxes.h"
+#include "mainwindow/ProgramTitle.h"
+#include "mainwindow/ProjectHandOver.h"
 #include "mainwindow/TAboutBox.h"
 #include "core/ProjectFiles.h"
 #include "core/QtTranslations.h"
@@ -161,11 +163,18 @@ QString ProjectToPass(const QStringList& arguments)
 void ServeLaterCopies(shell::SingleInstance& instance)
 {
     QObject::connect(&instance, &shell::SingleInstance::raiseRequested, MainForm, &TMainForm::bringForward);
-    QObject::connect(&instance, &shell::SingleInstance::openRequested, MainForm, [](const QString& file) {
+    // As the open command: unsaved edits are asked about first, though never
+    // on top of a window the user has not finished with.
+    auto* handOver = new ProjectHandOver(
+        MainForm,
+        [](const QString& file) {
+            if (AskToSaveChanges())
+                OpenProject(file);
+        },
+        &instance);
+    QObject::connect(&instance, &shell::SingleInstance::openRequested, MainForm, [handOver](const QString& file) {
         MainForm->bringForward();
-        // As the open command: unsaved edits are asked about first.
-        if (AskToSaveChanges())
-            OpenProject(file);
+        handOver->take(file);
     });
 }
 
@@ -196,6 +205,7 @@ int ProgramMain(int argc, char** argv)
 {
     widgets::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kerbo"));
+    QApplication::setWindowIcon(ProgramIcon());
     format::initFromSystemLocale();
     InstallMessageBoxes();
     InstallQtTranslations();

@@ -28,5 +28,6 @@ QString ProjectToPass(const QStringList& arguments);
 
 // The running copy's answers to later copies: it comes forward, and opens
 // the project a copy passes as the open command does (asking to save
-// unsaved edits first).
+// unsaved edits first), once no modal window of the program is open (see
+// ProjectHandOver).
 void ServeLaterCopies(shell::SingleInstance& instance);

@@ -2,6 +2,11 @@
 
 #include <QPainter>
 
+QIcon ProgramIcon()
+{
+    return QIcon(QStringLiteral(":/icons/kerbo.svg"));
+}
+
 void drawProgramTitle(QPainter& painter, const QRect& nameArea, int namePixels, const QRect& purposeArea,
                       int purposePixels)
 {

@@ -8,6 +8,8 @@
 #include "core/Log.h"
 #include "core/MessageBoxes.h"
 #include "mainwindow/ParticularsPanel.h"
+#include "mainwindow/ProgramFileDialog.h"
+#include "mainwindow/ProgramTitle.h"
 #include "mainwindow/ReportButton.h"
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
@@ -69,6 +71,9 @@ namespace {
 const QColor kEditModeDark(0, 0, 64);
 const QColor kEditModeIdle(58, 70, 112);
 const QColor kWhite(255, 255, 255);
+const QColor kEditModeBackground(105, 120, 155);
+// The window is never smaller, and larger where its panels need more room.
+const QSize kLeastSize(780, 580);
 
 // The question before the chapter defaults are overwritten; its line
 // breaks and blanks are part of the text.
@@ -110,18 +115,6 @@ QPushButton* makeModeButton(QWidget* parent, const char* name, const QString& ca
     return button;
 }
 
-QFileDialog* makeProjectDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode)
-{
-    auto* dialog = new QFileDialog(parent);
-    dialog->setObjectName(QString::fromUtf8(name));
-    dialog->setAcceptMode(mode);
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    // The program's own dialog: the same on every desktop, with its
-    // overwrite question.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    return dialog;
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent)
@@ -129,11 +122,12 @@ TMainForm::TMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppCaption);
-    setMinimumSize(780, 580);
+    setMinimumSize(kLeastSize);
     // The whole screen also where no window manager maximises the window.
     const QScreen* screen = QGuiApplication::primaryScreen();
     resize(screen ? screen->availableGeometry().size().expandedTo(minimumSize()) : QSize(1024, 700));
     setAcceptDrops(true);
+    setWindowIcon(ProgramIcon());
 
     BuildCommandBar(*this);
 
@@ -142,19 +136,10 @@ TMainForm::TMainForm(QWidget* parent)
     auto* page = new QVBoxLayout(central);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    // Below the window's natural size (down to its minimum) the panels keep
-    // their own sizes and scroll sideways instead of overlapping.
-    auto* across = new QScrollArea(central);
-    across->setObjectName(QStringLiteral("BodyScroll"));
-    across->setFrameShape(QFrame::NoFrame);
-    across->setWidgetResizable(true);
-    across->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* bodyPanel = new QWidget(across);
-    auto* body = new QHBoxLayout(bodyPanel);
+    auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(2);
-    across->setWidget(bodyPanel);
-    page->addWidget(across, 1);
+    page->addLayout(body, 1);
 
     DataPanel = new QFrame(central);
     DataPanel->setObjectName(QStringLiteral("DataPanel"));
@@ -174,6 +159,8 @@ TMainForm::TMainForm(QWidget* parent)
     chapterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chapterScroll->setWidget(INDEX_Panel);
     data->addWidget(chapterScroll, 1);
+    // Below the chapter, not scrolled with it: the commands stay in reach.
+    data->addWidget(ReportPanel);
     body->addWidget(DataPanel, 1);
 
     BuildParticularsPanel(*this, central);
@@ -198,8 +185,8 @@ TMainForm::TMainForm(QWidget* parent)
     ReportProgress->setVisible(false);
     statusBar()->addWidget(ReportProgress);
 
-    DLG_Open = makeProjectDialog(this, "DLG_Open", QFileDialog::AcceptOpen);
-    DLG_Save = makeProjectDialog(this, "DLG_Save", QFileDialog::AcceptSave);
+    DLG_Open = new ProgramFileDialog(this, QStringLiteral("DLG_Open"), QFileDialog::AcceptOpen);
+    DLG_Save = new ProgramFileDialog(this, QStringLiteral("DLG_Save"), QFileDialog::AcceptSave);
 
     HintPopup = new QMenu(this);
     HintPopup->setObjectName(QStringLiteral("HintPopup"));
@@ -210,6 +197,14 @@ TMainForm::TMainForm(QWidget* parent)
     connectParticulars();
     connectCommands();
     installInCore();
+    keepEverythingInReach();
+}
+
+void TMainForm::keepEverythingInReach()
+{
+    // No smaller than the panels side by side with every caption whole; the
+    // chapter frame alone scrolls.
+    setMinimumSize(kLeastSize.expandedTo(minimumSizeHint()));
 }
 
 void TMainForm::installInCore()
@@ -249,20 +244,25 @@ void TMainForm::buildChapterArea(QWidget* parent)
     NullFocus = new QCheckBox(INDEX_Panel);
     NullFocus->setObjectName(QStringLiteral("NullFocus"));
     NullFocus->setGeometry(4, 4, 1, 1);
-    ReportPanel = new QFrame(INDEX_Panel);
+    ReportPanel = new QFrame(parent);
     ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
     auto* report = new QHBoxLayout(ReportPanel);
     report->setContentsMargins(4, 2, 4, 2);
     BTN_EditMode = makeModeButton(ReportPanel, "BTN_EditMode", QStringLiteral("Редактор"), kEditModeDark);
     BTN_EditMode->setCheckable(true);
     BTN_EditMode->setMinimumWidth(160);
+    // The blinking caption, white and dark blue by turns, reads on this
+    // slate blue in both phases (a contrast of over 4:1 with each); on a
+    // light button the white phase all but vanished.
+    BTN_EditMode->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; border: 1px solid %2;"
+                                               " border-radius: 3px; padding: 3px 8px; }")
+                                    .arg(kEditModeBackground.name(), kEditModeDark.name()));
     BTN_SAVE_DEF = makeModeButton(ReportPanel, "BTN_SAVE_DEF", QStringLiteral("Сохранить настройки разделов по умолчанию"),
                                   kEditModeIdle);
     report->addWidget(BTN_EditMode);
     report->addWidget(BTN_SAVE_DEF);
     report->addStretch(1);
     BuildReportButton(*this, report);
-    index->addWidget(ReportPanel, 0, Qt::AlignBottom);
 }
 
 TMainForm::~TMainForm()
@@ -390,6 +390,11 @@ void TMainForm::bringForward()
     show();
     raise();
     activateWindow();
+    // A question still open stays in front of the window it belongs to.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void TMainForm::RecalcTabs(int Frc, bool apply)
@@ -726,6 +731,7 @@ void TMainForm::showEvent(QShowEvent* event)
     setWindowState(windowState() | Qt::WindowMaximized);
     if (!shownOnce_) {
         shownOnce_ = true;
+        keepEverythingInReach(); // as the window's style has sized the controls
         AllCost->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -257,8 +257,11 @@ protected:
 
 private:
     QPointer<QWidget> hintPopupComponent_; // the control HintPopup was opened on
-    // INDEX_Panel with NullFocus and the strip of the edit-mode buttons.
+    // INDEX_Panel with NullFocus, and the strip of the edit-mode and
+    // document buttons below it.
     void buildChapterArea(QWidget* parent);
+    // Raises the minimum size to what the layout needs.
+    void keepEverythingInReach();
     void buildDocumentsButton();
     void connectChapterStrip();
     void connectParticulars();

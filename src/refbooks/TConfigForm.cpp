@@ -236,5 +236,13 @@ void TConfigForm::BTN_CloseClick()
         paths().Documents = files;
         config.writeString(config::kPathsSection, QStringLiteral("Documents"), files);
     }
-    close();
+    accept();
+}
+
+void TConfigForm::reject()
+{
+    // Only "Ok" keeps the edits: a record left in editing would show them
+    // again next time, and the next "Ok" would store what was escaped.
+    DM->DEFAULTS.cancel();
+    QDialog::reject();
 }

@@ -17,7 +17,8 @@ class DBNumberEdit;
 // the main window, always on top, closed with "Ok".
 //
 // The defaults record is edited in place and posted by "Ok" or by the apply
-// button; a failure to post is ignored. A folder chosen through an ellipsis
+// button; a failure to post is ignored. Leaving the window any other way
+// (Escape, closing it) drops the edits not yet posted. A folder chosen through an ellipsis
 // button is used at once; "Ok" writes to config.ini only folders that exist.
 // One instance, ConfigForm.
 class TConfigForm : public QDialog {
@@ -46,6 +47,10 @@ public:
     // A folder-browse dialog starting at folder, with the title and ":" as
     // its instruction; the chosen folder, or empty when cancelled.
     QString BrowseFolder(const QString& folder, const QString& title);
+
+    // Escape and the window's close: the pending edits of the defaults
+    // record are cancelled.
+    void reject() override;
 
 signals:
     // The default VAT rate may have changed: the main window's VAT list is

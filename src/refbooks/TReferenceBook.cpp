@@ -3,6 +3,7 @@
 #include "core/ProjectState.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordWatch.h"
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBGrid.h"
 #include "platform/widgets/DBMemo.h"
@@ -139,7 +140,16 @@ TReferenceBook::TReferenceBook(const ReferenceBookKind& kind, QWidget* parent)
     MnuDelete = GridPopup->addAction(QStringLiteral("Удалить"));
     MnuDelete->setObjectName(QStringLiteral("MnuDelete"));
     splitter->addWidget(AGENTSGrid);
-    splitter->addWidget(kind.pagedCard ? buildCustomerCard() : buildContractorCard());
+    QWidget* card = kind.pagedCard ? buildCustomerCard() : buildContractorCard();
+    splitter->addWidget(card);
+    // Typing into the card of an empty book would start a record with no
+    // name and no RecNum; "Добавить" is the way to a new record.
+    for (QWidget* field : card->findChildren<widgets::DBEdit*>())
+        cardFields_ << field;
+    for (QWidget* field : card->findChildren<widgets::DBMemo*>())
+        cardFields_ << field;
+    emptyBookWatch_ = std::make_unique<db::RecordWatch>([this] { lockCardWhileEmpty(); });
+    emptyBookWatch_->setDataSource(&kind.source());
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({230, 610});
@@ -339,6 +349,16 @@ QWidget* TReferenceBook::buildContractorCard()
     scroll->setWidgetResizable(true);
     scroll->setWidget(buildCaptionRows(scroll));
     return scroll;
+}
+
+TReferenceBook::~TReferenceBook() = default;
+
+void TReferenceBook::lockCardWhileEmpty()
+{
+    const db::Query& reference = kind_.reference();
+    const bool empty = reference.isActive() && reference.isEmpty();
+    for (QWidget* field : std::as_const(cardFields_))
+        field->setEnabled(!empty);
 }
 
 void TReferenceBook::showEvent(QShowEvent* event)

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <memory>
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -16,7 +18,8 @@ class QToolButton;
 
 namespace db {
 class Query;
-}
+class RecordWatch;
+} // namespace db
 namespace widgets {
 class DBGrid;
 }
@@ -32,11 +35,13 @@ class DBGrid;
 // resizable down to 737 x 395; shown modally. "Выбрать" and "Закрыть" write
 // the card captions and refresh the default party from its reference
 // record; Escape closes without writing anything. A save question answered
-// No (db::Abort) stops the command and keeps the window open.
+// No (db::Abort) stops the command and keeps the window open. While the book
+// has no record its card takes no input.
 class TReferenceBook : public QDialog {
     Q_OBJECT
 public:
     explicit TReferenceBook(const ReferenceBookKind& kind, QWidget* parent = nullptr);
+    ~TReferenceBook() override;
 
     const ReferenceBookKind& kind() const { return kind_; }
 
@@ -97,6 +102,11 @@ private:
     void copyCurrentInto(db::Query& target);
     void postPendingEdit(bool alsoInserted);
 
+    // The card's record fields take no input while the book is empty.
+    void lockCardWhileEmpty();
+
     const ReferenceBookKind& kind_;
     QLineEdit* focusedCaption_ = nullptr;
+    QList<QWidget*> cardFields_;
+    std::unique_ptr<db::RecordWatch> emptyBookWatch_;
 };

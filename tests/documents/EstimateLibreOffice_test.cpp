@@ -1,22 +1,32 @@
-// The written estimate workbook recalculated by LibreOffice: its chapter
-// costs and totals equal the main window's figures to the kopeck, for a
-// table of projects. One office for the whole program, ended by its id.
+// The written estimate workbook, as written, reloaded and recalculated by
+// our engine, and recalculated by LibreOffice: its chapter costs and totals
+// equal the main window's figures to the kopeck, and so do the sums the
+// Word and Excel fillers put into documents, for a table of projects. One
+// office for the whole program, ended by its id.
 
+#include "ChapterFrameSupport.h"
 #include "OfficeProcess.h"
 #include "ProgramFixture.h"
 #include "ReportSupport.h"
+#include "chapters/ChapterFrame.h"
+#include "chapters/ChapterFrames.h"
 #include "core/ChapterTables.h"
 #include "core/EstimateCalculation.h"
 #include "core/Paths.h"
 #include "core/TDM.h"
 #include "documents/EstimateReport.h"
+#include "documents/KeyValues.h"
 #include "documents/TxlsReportII.h"
 #include "mainwindow/TMainForm.h"
+#include "platform/sheet/biff/XlsFile.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "support/ProgramTestMain.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -29,7 +39,16 @@ struct Project {
     double inflation;
     double contract;                  // 0: its switch off
     double vat;
+    std::vector<QString> chapter9Factors = {}; // ticked
+    double windowTotal = 0;                    // the total the window shows, when the case names it
 };
+
+// The factors that put chapter 9 at 776 m² on 37 862,2049376…: read upward
+// 37 862,2050 and so 37 862,21 in the window, where a single ROUND gives 37 862,20.
+const std::vector<QString> kOnTheHalfKopeck = {QStringLiteral("Ch2"), QStringLiteral("Ch3"), QStringLiteral("Ch4"),
+                                               QStringLiteral("Ch6"), QStringLiteral("Ch8"), QStringLiteral("Ch11")};
+// All nine chapters with a base sum of 137 983,43.
+constexpr std::array<double, 9> kAllNine = {14250.23, 820, 10010, 6, 1200, 2, 4300, 1.5, 776};
 
 const Project kProjects[] = {
     {"fire alarm and warning", {120, 450, 0, 0, 0, 0, 0, 0, 0}, 1.5, 0, 20},
@@ -37,7 +56,76 @@ const Project kProjects[] = {
     {"sprinklers without a coefficient or VAT", {0, 0, 0, 0, 850, 0, 0, 0, 0}, 0, 0, 0},
     {"pumps, smoke and deluge", {0, 0, 0, 0, 0, 4, 1000, 0, 2500}, 2.137, 0, 18},
     {"small and odd quantities", {12.5, 3.3, 77.7, 1, 0, 0, 15.25, 333.3, 0}, 1.0, 0.93, 10},
+    // Where the template's single ROUND of the whole amount disagreed with
+    // the window's rounding in steps.
+    {"137 983,43 under the contract coefficient 1.086", kAllNine, 0, 1.086, 20, {}, 179820.01},
+    {"137 983,43 under the inflation index 1.0172", kAllNine, 1.0172, 0, 20, {}, 168428.10},
+    {"chapter 9 on the half kopeck", {0, 0, 0, 0, 0, 0, 0, 0, 776}, 0, 0, 20, kOnTheHalfKopeck, 45434.65},
+    {"chapter 9 on the half kopeck under a coefficient", {0, 0, 0, 0, 0, 0, 0, 0, 776}, 1.0172, 0, 10, kOnTheHalfKopeck},
 };
+
+// An object and its address of about 300 characters each.
+const QString kLongObject = QStringLiteral(
+    "Многофункциональный торгово-развлекательный комплекс с подземной автостоянкой на 400 машино-мест, "
+    "гостиницей на 250 номеров, конференц-залом, бассейном, фитнес-центром, зоной фуд-корта и кинотеатром "
+    "на 12 залов, вторая очередь строительства, корпус 3, секции 1–4, включая встроенную трансформаторную подстанцию");
+const QString kLongAddress = QStringLiteral(
+    "Российская Федерация, Тверская область, городской округ город Тверь, Московский район, микрорайон Южный, "
+    "улица Строителей, земельный участок с кадастровым номером 69:40:0100123:456, строение 15, корпус 2, "
+    "литера А, помещения первого и второго этажей, северное крыло здания");
+// How far a row may fall short of the office's own fitted height: the
+// office's margins are wider than a spreadsheet's, a line is 4 mm.
+constexpr int kOfficeMargin = 100; // 1/100 mm
+
+// The workbook's figure cells and the window's figures they show.
+std::map<QString, Money> expectedCells(const EstimateFigures& figures)
+{
+    std::map<QString, Money> cells = {{QStringLiteral("F298"), figures.EstimateSum},
+                                      {QStringLiteral("F302"), figures.EstimateWithCoefficient},
+                                      {QStringLiteral("F303"), figures.EstimateVat},
+                                      {QStringLiteral("F304"), figures.EstimateTotal}};
+    for (const chapters::Chapter& chapter : chapters::chapterTables())
+        cells[chapter.costCell] = figures.ChapterCosts[size_t(chapter.number - 1)];
+    return cells;
+}
+
+// Every figure cell as a reader of the workbook sees it.
+void compareCells(const char* reader, const std::function<double(const QString&)>& value, const EstimateFigures& figures)
+{
+    for (const auto& [cell, figure] : expectedCells(figures))
+        QVERIFY2(kopecks(value(cell)) == kopecks(figure),
+                 qPrintable(QStringLiteral("%1: %2 is %3, the window %4")
+                                .arg(QString::fromLatin1(reader), cell, QString::number(value(cell), 'f', 6),
+                                     figure.format(QStringLiteral("0.00")))));
+}
+
+// The sums the Word and Excel fillers put in place of their keys, as numbers.
+std::map<QString, double> documentSums(documents::Filler filler)
+{
+    std::map<QString, double> sums;
+    for (const documents::FillStep& step : documents::BuildFillSteps(filler, documents::CurrentKeySources())) {
+        if (!step.row || step.row->form != documents::Form::PlainSum)
+            continue;
+        sums[step.key] = step.number ? *step.number : QString(step.text).replace(u',', u'.').toDouble();
+    }
+    return sums;
+}
+
+// The keys of the documents' sums and the cells of the workbook that show the same figure.
+const std::pair<const char*, const char*> kDocumentSums[] = {
+    {"#ВСЕГО БЕЗ НДС", "F302"}, {"#СУММА НДС", "F303"}, {"#ВСЕГО ПО СМЕТЕ", "F304"},
+    {"#ИТОГ.ПС", "F48"},        {"#ИТОГ.СО", "F81"},    {"#ИТОГ.ОС", "F112"},
+};
+
+void tickChapter9(const std::vector<QString>& factors)
+{
+    for (const chapters::ChapterEntry& e : chapters::chapterTable(9).entries)
+        if (e.kind == chapters::EntryKind::Factor)
+            setField(9, e.field, std::find(factors.begin(), factors.end(), e.field) != factors.end());
+    if (DM->ChapterQuery(9).state() == db::State::Edit)
+        DM->ChapterQuery(9).post();
+    ChapterFrameOf(9)->ApplySettings(nullptr);
+}
 
 } // namespace
 
@@ -66,6 +154,7 @@ private slots:
         FakeDesktop desktop;
         for (int n = 1; n <= 9; ++n)
             setChapter(n, project.quantities[n - 1] > 0, project.quantities[n - 1]);
+        tickChapter9(project.chapter9Factors);
         setProjectField(QStringLiteral("Действ коэфф инфляции"), project.inflation);
         setProjectField(QStringLiteral("Договорный коэфф"), project.contract);
         setProjectField(QStringLiteral("Договорный коэфф вкл"), project.contract > 0);
@@ -76,22 +165,77 @@ private slots:
         QVERIFY(!written.isEmpty());
         const EstimateFigures figures = StoredEstimate();
         QCOMPARE(kopecks(MainForm->AllCost->value().toDouble()), kopecks(figures.EstimateTotal));
+        if (project.windowTotal > 0)
+            QCOMPARE(kopecks(figures.EstimateTotal), kopecks(project.windowTotal));
+
+        // As written, and after our engine reloads and recalculates it.
+        sheet::Workbook back;
+        sheet::biff::XlsFile().load(written, QString(), back);
+        compareCells("as written", [&](const QString& cell) { return back.sheet(0).number(cell); }, figures);
+        if (QTest::currentTestFailed())
+            return;
+        back.recalculate();
+        compareCells("recalculated", [&](const QString& cell) { return back.sheet(0).number(cell); }, figures);
+        if (QTest::currentTestFailed())
+            return;
 
         QStringList cells = kTotals;
         for (const chapters::Chapter& chapter : chapters::chapterTables())
             cells << chapter.costCell;
         const QJsonObject lo = office.figures(written, QString(), cells);
         QVERIFY2(!lo.contains(QStringLiteral("error")), qPrintable(lo.value(QStringLiteral("error")).toString()));
-        for (const chapters::Chapter& chapter : chapters::chapterTables())
-            QCOMPARE(kopecks(lo.value(chapter.costCell).toDouble()), kopecks(figures.ChapterCosts[chapter.number - 1]));
-        QCOMPARE(kopecks(lo.value(QStringLiteral("F298")).toDouble()), kopecks(figures.EstimateSum));
-        QCOMPARE(kopecks(lo.value(QStringLiteral("F302")).toDouble()), kopecks(figures.EstimateWithCoefficient));
-        QCOMPARE(kopecks(lo.value(QStringLiteral("F303")).toDouble()), kopecks(figures.EstimateVat));
-        QCOMPARE(kopecks(lo.value(QStringLiteral("F304")).toDouble()), kopecks(figures.EstimateTotal));
+        compareCells("LibreOffice", [&](const QString& cell) { return lo.value(cell).toDouble(); }, figures);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The documents filled from the user's templates say what the workbook says.
+        for (const documents::Filler filler : {documents::Filler::Word, documents::Filler::Excel}) {
+            const std::map<QString, double> sums = documentSums(filler);
+            for (const auto& [key, cell] : kDocumentSums) {
+                const auto sum = sums.find(QString::fromUtf8(key));
+                QVERIFY2(sum != sums.end(), key);
+                QVERIFY2(kopecks(sum->second) == kopecks(lo.value(QString::fromLatin1(cell)).toDouble()), key);
+            }
+        }
         // LibreOffice shows the rows the report hid.
         QVERIFY(!lo.value(QStringLiteral("hidden")).toArray().isEmpty());
         if (index == 0)
             checkPaper(lo.value(QStringLiteral("page")).toObject());
+    }
+
+    // LibreOffice (as Excel) keeps the row heights a file gives: the rows of
+    // wrapped texts (the object, its address, the chapters' long headings
+    // and captions) carry the heights their lines need.
+    void libreOfficeShowsLongTextsWhole()
+    {
+        ProgramFixture program(ProgramFixture::Project::AsStarted);
+        FakeDesktop desktop;
+        for (int n = 1; n <= 9; ++n)
+            setChapter(n, true, kAllNine[size_t(n - 1)]);
+        setProjectField(QStringLiteral("З_Объект"), kLongObject);
+        setProjectField(QStringLiteral("З_Адрес"), kLongAddress);
+        setProjectField(QStringLiteral("Номер"), QStringLiteral("21"));
+        const QString written = MakeEstimateReport(MainForm);
+        QVERIFY(!written.isEmpty());
+
+        const QJsonObject lo = office.figures(written, QString(), {});
+        QVERIFY2(!lo.contains(QStringLiteral("error")), qPrintable(lo.value(QStringLiteral("error")).toString()));
+        const QJsonArray rows = lo.value(QStringLiteral("rows")).toArray();
+        QVERIFY2(rows.size() > 50, qPrintable(QString::number(rows.size())));
+        std::map<int, int> loaded;
+        for (const QJsonValue& row : rows) {
+            const int index = row[0].toInt();
+            loaded[index] = row[1].toInt();
+            QVERIFY2(row[1].toInt() + kOfficeMargin >= row[2].toInt(),
+                     qPrintable(QStringLiteral("row %1 is %2, its lines need %3")
+                                    .arg(index + 1)
+                                    .arg(row[1].toInt())
+                                    .arg(row[2].toInt())));
+        }
+        // The object and its address (rows 3 and 4) take several lines of a
+        // one-line row (row 6, the contractor).
+        QVERIFY(loaded.at(2) >= 4 * loaded.at(5));
+        QVERIFY(loaded.at(3) >= 4 * loaded.at(5));
     }
 
 private:

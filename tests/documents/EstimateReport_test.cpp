@@ -371,15 +371,44 @@ private slots:
         QVERIFY(QFile::exists(paths().TEMPPath + name));
     }
 
+    // The old workbook cannot be removed (a folder of that name stands for
+    // it), or an office holds it open (its lock file beside it).
+    void aLockedOldWorkbookGetsATimeStampedName_data()
+    {
+        QTest::addColumn<bool>("heldByOffice");
+        QTest::newRow("cannot be removed") << false;
+        QTest::newRow("open in the office") << true;
+    }
+
     void aLockedOldWorkbookGetsATimeStampedName()
     {
+        QFETCH(bool, heldByOffice);
         setProjectField(QStringLiteral("Номер"), QStringLiteral("7"));
-        QDir().mkpath(paths().TEMPPath + QStringLiteral("Смета №7.xls/held"));
+        const QString old = paths().TEMPPath + QStringLiteral("Смета №7.xls");
+        const QString lock = paths().TEMPPath + QStringLiteral(".~lock.Смета №7.xls#");
+        QDir().mkpath(paths().TEMPPath);
+        if (heldByOffice) {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("shown in the office") > 0);
+            QFile owner(lock);
+            QVERIFY(owner.open(QIODevice::WriteOnly) && owner.write(",user,host,13.12.2025 10:00,file:///profile;") > 0);
+        } else {
+            QDir().mkpath(old + QStringLiteral("/held"));
+        }
         const QString written = MakeEstimateReport(MainForm);
         QVERIFY(written.startsWith(paths().TEMPPath + QStringLiteral("Смета №7 (")));
         QVERIFY(written.endsWith(QStringLiteral(").xls")));
         QVERIFY(QFile::exists(written));
-        QDir(paths().TEMPPath + QStringLiteral("Смета №7.xls")).removeRecursively();
+        if (heldByOffice) {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("shown in the office"));
+            file.close();
+            QFile::remove(old);
+            QFile::remove(lock);
+        } else {
+            QDir(old).removeRecursively();
+        }
     }
 
     void aMissingTemplateIsReportedAndNothingIsWritten()

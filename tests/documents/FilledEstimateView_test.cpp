@@ -11,7 +11,6 @@
 #include "support/ProgramTestMain.h"
 
 #include "Document.h"
-#include "SheetLayout.h"
 #include "SheetPrinter.h"
 #include "SheetView.h"
 #include "ViewerWindow.h"

@@ -42,13 +42,17 @@ class ReadingWordFiller : public WordFiller {
 public:
     using WordFiller::WordFiller;
     QString text;
+    QString saveFormat;
+    int documents = 0;
     int handedOver = 0;
 
 protected:
     void handingOver(office::WordApplication& word) override
     {
+        documents = word.documents().count();
         try {
             text = word.activeDocumentText();
+            saveFormat = word.activeDocumentSaveFormat();
         } catch (const office::OfficeError&) {
             // no document to read
         }
@@ -71,6 +75,7 @@ struct FilledSheet {
     bool centred = false;
     bool automatic = false;
     QString saveFolder;
+    QString saveFormat;
     int handedOver = 0;
 
     QString all() const
@@ -112,6 +117,7 @@ protected:
         sheet.centred = first.pageSetup().centerHorizontally();
         sheet.automatic = book.automaticCalculation();
         sheet.saveFolder = excel.defaultFilePath();
+        sheet.saveFormat = book.saveFormat();
         ++sheet.handedOver;
     }
 };

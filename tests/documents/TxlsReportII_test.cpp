@@ -167,6 +167,29 @@ TEST_F(Writer, WriteChCellWritesTheValueOfTheSwitch)
     EXPECT_EQ(s().number(QStringLiteral("E31")), 0.8);
 }
 
+TEST_F(Writer, TheFiguresAreWrittenAsNumbersAndStayThroughARecalculation)
+{
+    EstimateFigures figures;
+    for (int n = 1; n <= kChapterCount; ++n)
+        figures.ChapterCosts[size_t(n - 1)] = Money::fromCount(100000LL * n + 500); // n0,05
+    figures.EstimateSum = Money::fromCount(4500100);
+    figures.EstimateWithCoefficient = Money::fromCount(4887100);
+    figures.EstimateVat = Money::fromCount(977400);
+    figures.EstimateTotal = Money::fromCount(5864500);
+    s().setNumber(QStringLiteral("D177"), 776);
+    writer.fillTemplate_with_Figures(figures);
+    writer.xlsWriter.recalculate();
+    const struct {
+        const char* cell;
+        double value;
+    } cells[] = {{"F48", 10.05}, {"F81", 20.05}, {"F112", 30.05}, {"F113", 30.05}, {"F137", 40.05},
+                 {"F175", 50.05}, {"F235", 60.05}, {"F266", 70.05}, {"F296", 80.05}, {"F217", 90.05},
+                 {"F298", 450.01}, {"F302", 488.71}, {"F303", 97.74}, {"F304", 586.45}};
+    for (const auto& c : cells)
+        EXPECT_EQ(s().number(QString::fromLatin1(c.cell)), c.value) << c.cell;
+    EXPECT_FALSE(s().cell(5, 297)->hasFormula()); // F298
+}
+
 TEST_F(Writer, AKeyIsReplacedInAtMost250Hits)
 {
     const QString key = QStringLiteral("#ПОДРЯДЧИК");

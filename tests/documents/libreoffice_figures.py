@@ -4,9 +4,12 @@
   libreoffice_figures.py <pipe name> <workbook.xls> <password> <cell>...
 
 Connects to the office listening on the pipe (waiting up to 90 s for it),
-loads the workbook hidden and read-only with its password, recalculates
-every formula and prints one JSON object: each cell of the first sheet by
-its A1 name with its value, and "hidden": the 0-based rows hidden.
+loads the workbook hidden, as a template (an untitled copy: the file is
+neither locked nor changed), with its password, recalculates every formula
+and prints one JSON object: each cell of the first sheet by its A1 name with
+its value, "hidden": the 0-based rows hidden, "page": how it prints, and
+"rows": each shown row of the first 320 as [0-based row, height as loaded,
+the office's own optimal height], in 1/100 mm.
 """
 import json
 import os
@@ -43,6 +46,20 @@ def page_of(doc, sheet):
     }
 
 
+def rows_of(sheet):
+    """Each shown row's height as loaded and as the office would fit it."""
+    rows = sheet.getRows()
+    out = []
+    for r in range(0, 320):
+        row = rows.getByIndex(r)
+        if not row.IsVisible:
+            continue
+        loaded = row.Height
+        row.OptimalHeight = True
+        out.append([r, loaded, row.Height])
+    return out
+
+
 def main():
     pipe, path, password = sys.argv[1:4]
     cells = sys.argv[4:]
@@ -58,7 +75,7 @@ def main():
                 raise
             time.sleep(0.2)
     desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
-    props = (prop("Hidden", True), prop("ReadOnly", True), prop("Password", password))
+    props = (prop("Hidden", True), prop("AsTemplate", True), prop("Password", password))
     doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, props)
     if doc is None:
         print(json.dumps({"error": "cannot load " + path}))
@@ -73,6 +90,7 @@ def main():
         rows = sheet.getRows()
         out["hidden"] = [r for r in range(0, 420) if not rows.getByIndex(r).IsVisible]
         out["page"] = page_of(doc, sheet)
+        out["rows"] = rows_of(sheet)
         print(json.dumps(out, ensure_ascii=False))
     finally:
         doc.close(True)

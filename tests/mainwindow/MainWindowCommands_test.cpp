@@ -5,6 +5,7 @@
 #include "TestProgram.h"
 #include "core/Paths.h"
 #include "mainwindow/TMainForm.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ini/TextFile.h"
 #include "platform/shell/ShellExecute.h"
 #include "platform/widgets/DBComboBox.h"
@@ -21,6 +22,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -29,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 using testing_support::ModalAnswer;
 
@@ -47,7 +52,23 @@ QStringList menuTexts(QMenu* menu)
 class MainWindowCommandsTest : public QObject {
     Q_OBJECT
 
+    testing_support::TempDir dataHome_;
+    testing_support::TempDir configHome_;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // A desktop where the program has registered its project files: the
+        // file dialogs name their type "Проект KERBO".
+        QFile types(QStringLiteral(KERBO_PROGRAM_DIR "/kerbo-mime.xml"));
+        QVERIFY(types.open(QIODevice::ReadOnly));
+        dataHome_.write(QStringLiteral("mime/packages/kerbo.xml"), types.readAll());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
+        // Qt's file dialog restores its columns from the user's settings:
+        // here it starts as on a first run.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
+    }
+
     void theMenusAsStated()
     {
         TestProgram program;
@@ -227,6 +248,69 @@ private Q_SLOTS:
         qputenv("PATH", QByteArray("/nonexistent"));
         MainForm->MNU_Tools_calc->trigger(); // nothing found: nothing shown
         qputenv("PATH", path);
+    }
+
+    // The project dialogs open wide enough for every column to read whole,
+    // in the program's Russian, and at the size the user last gave them.
+    void theFileDialogsShowTheirColumnsWholeAndKeepTheirSize_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("Открыть") << false;
+        QTest::newRow("Сохранить как") << true;
+    }
+    void theFileDialogsShowTheirColumnsWholeAndKeepTheirSize()
+    {
+        QFETCH(bool, save);
+        const QLocale locale;
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        TestProgram program;
+        const QString folder = program.file(QStringLiteral("Проекты"));
+        program.dir().write(QStringLiteral("Проекты/Смета на объект.kbp"), QByteArray(33 * 1024, 'x'));
+        QVERIFY(QDir().mkpath(program.file(QStringLiteral("Проекты/Архив смет"))));
+        QStringList cut;
+        QSize shown;
+        ModalScript script;
+        script.handle([&](QWidget* modal) {
+            auto* view = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+            QApplication::processEvents();
+            shown = modal->size();
+            for (int row = 0; row < 2; ++row) {
+                for (int column = 0; column < view->header()->count(); ++column) {
+                    const QModelIndex cell = view->model()->index(row, column, view->rootIndex());
+                    if (view->visualRect(cell).width() < view->sizeHintForIndex(cell).width())
+                        cut << cell.data().toString();
+                }
+            }
+            modal->resize(shown + QSize(111, 55));
+            static_cast<QDialog*>(modal)->reject();
+        });
+        if (save)
+            MainForm->ChooseProjectToSave(folder + QStringLiteral("/Новая.kbp"));
+        else
+            MainForm->ChooseProjectToOpen(folder);
+        QVERIFY(script.done());
+        QLocale::setDefault(locale);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        // Either dialog opens next at the size the user left the last one at,
+        // from config.ini, so the next start too.
+        const QSize given = shown + QSize(111, 55);
+        QSize next;
+        ModalScript again;
+        again.handle([&next](QWidget* modal) {
+            next = modal->size();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        if (save)
+            MainForm->ChooseProjectToOpen(folder);
+        else
+            MainForm->ChooseProjectToSave(folder + QStringLiteral("/Новая.kbp"));
+        QVERIFY(again.done());
+        QCOMPARE(next, given);
+        const ini::IniFile config(configIniPath());
+        QCOMPARE(config.readInteger(QStringLiteral("WndPos"), QStringLiteral("FileDlg_width"), 0), given.width());
+        QCOMPARE(config.readInteger(QStringLiteral("WndPos"), QStringLiteral("FileDlg_height"), 0), given.height());
     }
 
     void theInstalledHelpPageIsARussianGuide()

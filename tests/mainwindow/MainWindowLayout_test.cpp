@@ -3,19 +3,23 @@
 #include "mainwindow/TKoeffCalcFrm.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/widgets/Application.h"
-#include "platform/widgets/ElidedLabel.h"
 
 #include "support/ProgramTestMain.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -58,6 +62,61 @@ QString describe(const QWidget* w)
         .arg(w->height());
 }
 
+// Whole inside every widget around it up to the window: the viewport of a
+// scroll area shows it without scrolling.
+bool inReach(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* around = w->parentWidget(); around; around = around->parentWidget()) {
+        if (!around->rect().contains(QRect(w->mapTo(around, QPoint(0, 0)), w->size())))
+            return false;
+        if (around == window)
+            break;
+    }
+    return true;
+}
+
+// A picture of the window, named after its size and the screen's scale.
+QString pictureName(const QString& what)
+{
+    const qreal scale = MainForm->devicePixelRatio();
+    return QStringLiteral(KERBO_ARTEFACT_DIR "/%1%2.png")
+        .arg(what, scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale));
+}
+
+// WCAG relative luminance and contrast ratio.
+double luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most pixels of a picture have: a button's face.
+QColor mostCommonColour(const QImage& image, int* ofColour = nullptr, QRgb counted = 0)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    if (ofColour)
+        *ofColour = counts.value(counted | 0xff000000u);
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor::fromRgb(best);
+}
+
 } // namespace
 
 class MainWindowLayoutTest : public QObject {
@@ -93,22 +152,21 @@ private slots:
 
     void captionsAreNeitherClippedNorOverlapping_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("labelsShortened"); // the chapter strip's labels may give up width
-        QTest::newRow("1280x800") << QSize(1280, 800) << false;
-        QTest::newRow("1366x768") << QSize(1366, 768) << false;
-        QTest::newRow("the window's minimum, 780x580") << QSize(780, 580) << true;
+        QTest::addColumn<QSize>("size"); // empty: the window's minimum
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("the window's minimum") << QSize();
     }
 
     void captionsAreNeitherClippedNorOverlapping()
     {
         QFETCH(QSize, size);
-        QFETCH(bool, labelsShortened);
-        layOut(size);
+        layOut(size.isEmpty() ? MainForm->minimumSize() : size);
         const QList<QWidget*> texts = captioned(MainForm);
         QVERIFY(texts.size() > 30);
         for (QWidget* w : texts) {
-            const bool full = qobject_cast<QLabel*>(w) && !(labelsShortened && qobject_cast<widgets::ElidedLabel*>(w));
+            // A label's text is never shortened.
+            const bool full = qobject_cast<QLabel*>(w);
             const QSize wanted = w->minimumSizeHint().expandedTo(full ? w->sizeHint() : QSize());
             QVERIFY2(w->width() >= wanted.width() && w->height() >= wanted.height(),
                      qPrintable(describe(w) + QStringLiteral(" wants %1×%2").arg(wanted.width()).arg(wanted.height())));
@@ -128,9 +186,85 @@ private slots:
         }
     }
 
+    // A screen of 1366 x 768 takes the window at its least size, and there
+    // every command is in sight: nothing to scroll to, nothing cut.
+    void atTheMinimumSizeEveryCommandIsInReach()
+    {
+        const QSize least = MainForm->minimumSize();
+        QVERIFY(least.width() >= 780 && least.height() >= 580);
+        QVERIFY2(least.width() <= 1280 && least.height() <= 720,
+                 qPrintable(QStringLiteral("%1×%2").arg(least.width()).arg(least.height())));
+        layOut(least);
+        int buttons = 0;
+        for (QWidget* w : ownWidgets(MainForm)) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (!button || w == MainForm->NullFocus || !w->isVisibleTo(MainForm))
+                continue;
+            ++buttons;
+            QVERIFY2(inReach(w, MainForm), qPrintable(describe(w)));
+        }
+        QVERIFY(buttons > 20);
+        for (QWidget* w : {static_cast<QWidget*>(MainForm->BTN_EditMode), static_cast<QWidget*>(MainForm->BTN_SAVE_DEF),
+                           static_cast<QWidget*>(MainForm->BTN_Report),
+                           static_cast<QWidget*>(MainForm->bsSkinSpeedButton1)})
+            QVERIFY2(w->isVisible() && inReach(w, MainForm), qPrintable(describe(w)));
+        // Every menu of the bar, none behind its overflow button.
+        for (QAction* item : MainForm->MainMenu->actions())
+            QVERIFY2(MainForm->MainMenu->rect().contains(MainForm->MainMenu->actionGeometry(item)),
+                     qPrintable(item->text()));
+        for (QToolButton* more : MainForm->MainMenu->findChildren<QToolButton*>())
+            QVERIFY(!more->isVisible());
+        // Nothing scrolls sideways.
+        for (QScrollArea* area : MainForm->findChildren<QScrollArea*>())
+            QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
+        QVERIFY(MainForm->grab().save(pictureName(QStringLiteral("mainwindow-minimum"))));
+    }
+
+    // The caption blinks white and dark blue; it reads on the button's face
+    // in both phases, with the program's look and with the skin.
+    void theEditModeCaptionReadsInBothPhases_data()
+    {
+        QTest::addColumn<bool>("skinned");
+        QTest::newRow("plain") << false;
+        QTest::newRow("skin") << true;
+    }
+    void theEditModeCaptionReadsInBothPhases()
+    {
+        QFETCH(bool, skinned);
+        if (skinned) {
+            program.reset();
+            program = std::make_unique<TestProgram>(QStringList(), [](const testing_support::TempDir& dir) {
+                QFile sheet(QStringLiteral(KERBO_PROGRAM_DIR "/skin/2010Silver_Aero/skin.qss"));
+                QVERIFY(sheet.open(QIODevice::ReadOnly));
+                dir.write(QStringLiteral("skin/2010Silver_Aero/skin.qss"), sheet.readAll());
+                dir.write(QStringLiteral("config.ini"), QByteArrayLiteral("[ИНТЕРФЕЙС]\nSkinEnabled=1\n"));
+            });
+            QVERIFY(!qApp->styleSheet().isEmpty());
+        }
+        layOut(QSize(1366, 768));
+        QPushButton* button = MainForm->BTN_EditMode;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(button->isChecked());
+        for (const QColor& caption : {QColor(255, 255, 255), QColor(0, 0, 64)}) {
+            QCOMPARE(MainForm->editModeColour(), caption);
+            const QImage image = button->grab().toImage();
+            int captionPixels = 0;
+            const QColor face = mostCommonColour(image, &captionPixels, caption.rgb());
+            QVERIFY2(contrast(caption, face) >= 3.0,
+                     qPrintable(QStringLiteral("%1 on %2: %3").arg(caption.name(), face.name()).arg(contrast(caption, face))));
+            QVERIFY2(captionPixels > 20, qPrintable(caption.name())); // the caption is drawn in that colour
+            QVERIFY(image.save(pictureName(QStringLiteral("editmode-%1%2").arg(caption.name().mid(1), skinned ? "-skin" : ""))));
+            MainForm->BlinkTimer();
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(button->text(), QStringLiteral("Редактор"));
+        if (skinned)
+            qApp->setStyleSheet(QString());
+    }
+
     void atTheMinimumSizeTheChapterFrameScrollsToEveryRow()
     {
-        layOut(QSize(780, 580));
+        layOut(MainForm->minimumSize());
         auto* scroll = MainForm->findChild<QScrollArea*>(QStringLiteral("ChapterScroll"));
         QVERIFY(scroll);
         QWidget* frame = MainForm->ChapterFrames[0];
@@ -149,9 +283,8 @@ private slots:
         QApplication::processEvents();
         const QRect shown(scroll->viewport()->mapTo(MainForm, QPoint(0, 0)), scroll->viewport()->size());
         QVERIFY(shown.contains(QRect(last->mapTo(MainForm, QPoint(0, 0)), last->size())));
-        // The window's parts side by side scroll sideways rather than overlap.
-        QVERIFY(MainForm->findChild<QScrollArea*>(QStringLiteral("BodyScroll"))->horizontalScrollBar()->isVisible());
-        QVERIFY(MainForm->grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/mainwindow-780x580.png")));
+        // The commands below the chapter stay where they are.
+        QVERIFY(inReach(MainForm->BTN_Report, MainForm));
     }
 
     void pickerCaptionsFit()
@@ -162,14 +295,14 @@ private slots:
             const QSize wanted = w->minimumSizeHint();
             QVERIFY2(w->width() >= wanted.width() && w->height() >= wanted.height(), qPrintable(describe(w)));
         }
-        QVERIFY(KoeffCalcFrm->grab().save(QStringLiteral(KERBO_ARTEFACT_DIR "/picker.png")));
+        QVERIFY(KoeffCalcFrm->grab().save(pictureName(QStringLiteral("picker"))));
         KoeffCalcFrm->hide();
     }
 
     void pictureOfTheWindow()
     {
         layOut(QSize(1280, 800));
-        const QString file = QStringLiteral(KERBO_ARTEFACT_DIR "/mainwindow-1280x800.png");
+        const QString file = pictureName(QStringLiteral("mainwindow-1280x800"));
         QVERIFY(MainForm->grab().save(file));
         qInfo("Picture of the main window: %s", qPrintable(file));
     }

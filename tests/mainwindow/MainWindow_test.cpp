@@ -7,6 +7,7 @@
 #include "core/Paths.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "mainwindow/ProgramTitle.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
 #include "platform/widgets/Application.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -139,9 +141,17 @@ private slots:
         QVERIFY(!MainForm->LogList->isVisible());
         QVERIFY(!MainForm->Blink->isActive());
         QCOMPARE(MainForm->Blink->interval(), 500);
-        QCOMPARE(MainForm->minimumSize(), QSize(780, 580));
+        // At least 780 x 580, and more where the panels need it to stay whole.
+        QCOMPARE(MainForm->minimumSize().expandedTo(QSize(780, 580)), MainForm->minimumSize());
         // Switched off in the defaults: no plus button.
         QVERIFY(!MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
+    }
+
+    void theWindowShowsTheProgramsIcon()
+    {
+        const QImage shown = MainForm->windowIcon().pixmap(48).toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, ProgramIcon().pixmap(48).toImage());
     }
 
     void theTotalKeepsItsDisplayFormatWhileFocused()
@@ -395,7 +405,9 @@ private slots:
         QVERIFY(!frames[2]->isVisible());
         QVERIFY(frames[7]->isVisible());
         QVERIFY(frames[7]->height() > MainForm->ReportPanel->height());
-        QVERIFY(frames[7]->geometry().bottom() < MainForm->ReportPanel->geometry().top());
+        // Above the strip of the report buttons, once laid out for this frame.
+        QTRY_VERIFY(frames[7]->mapTo(MainForm, QPoint(0, frames[7]->height())).y()
+                    <= MainForm->ReportPanel->mapTo(MainForm, QPoint(0, 0)).y());
         // A frame gone before the window is skipped.
         frames[0].reset();
         MainForm->Tab1Click(1);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 ModalScript::ModalScript()
     : timer_(new QTimer)
 {
@@ -23,7 +25,9 @@ ModalScript::~ModalScript()
 void ModalScript::tick()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (stepping_ || !modal || !modal->isVisible() || steps_.empty())
+    // A window whose step is still running (waiting for something) is that
+    // step's to answer.
+    if (stepping_ || !modal || !modal->isVisible() || steps_.empty() || modal == handling_)
         return;
     // The step runs outside the timer: a step may open a window of its own
     // (the overwrite question of a file dialog), which a later tick answers.
@@ -34,7 +38,9 @@ void ModalScript::tick()
             return;
         const auto step = steps_.front();
         steps_.pop_front();
+        const QPointer<QWidget> outer = std::exchange(handling_, modal);
         step(modal);
+        handling_ = outer;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,8 @@ class QWidget;
 
 // Answers the modal windows that open during a call under test, one step
 // per window in the order they open: message boxes by a button, file
-// dialogs by a file or by cancelling. Remembers the texts of the message
+// dialogs by a file or by cancelling. A step may wait for something; a window
+// that opens meanwhile gets the next step. Remembers the texts of the message
 // boxes it answered.
 class ModalScript {
 public:
@@ -42,6 +44,7 @@ private:
 
     QTimer* timer_;
     bool stepping_ = false;
+    QPointer<QWidget> handling_; // the window of the step running
     std::deque<std::function<void(QWidget*)>> steps_;
     QStringList texts_;
     QString dialogFolder_;

@@ -19,6 +19,7 @@
 #include "platform/widgets/Application.h"
 #include "support/ProgramTestMain.h"
 #include "support/ModalAnswer.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "TestProgram.h"
 
@@ -274,6 +275,9 @@ private Q_SLOTS:
     void laterCopyHandsItsProjectToTheRunningOne()
     {
         TestProgram program;
+        TempDir runtime;
+        testing_support::ScopedEnvironment env;
+        env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         const QString name = QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128);
         shell::SingleInstance first(name);
         QVERIFY(first.tryBecomeFirst());

@@ -7,6 +7,7 @@
 #include "core/TDM.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/db/Statement.h"
 #include "platform/ini/IniFile.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/DBComboBox.h"
@@ -19,7 +20,9 @@
 #include "core/TUSER_DATA.h"
 #include "support/ProgramTestMain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -29,6 +32,16 @@ namespace {
 ini::IniFile configIni()
 {
     return ini::IniFile(configIniPath());
+}
+
+// The VAT rate and the letter as core.mdb holds them, whatever the window's
+// query has pending.
+QVariantList storedDefaults()
+{
+    db::Statement read(DM->CORE.handle(), QStringLiteral("SELECT \"НДС\", \"Письмо\" FROM \"Проект\""));
+    if (!read.step())
+        return {};
+    return {read.column(0), read.column(1)};
 }
 
 } // namespace
@@ -73,6 +86,48 @@ private Q_SLOTS:
         }
         ConfigForm->close();
         format::settings() = saved;
+    }
+
+    // Only "Ok" keeps what was typed; leaving any other way drops it, so that
+    // a later "Ok" cannot store what the user escaped.
+    void leavingWithoutOkDropsTheTypedDefaults_data()
+    {
+        QTest::addColumn<bool>("escape"); // else the window's close
+        QTest::newRow("Escape") << true;
+        QTest::newRow("closed") << false;
+    }
+    void leavingWithoutOkDropsTheTypedDefaults()
+    {
+        QFETCH(bool, escape);
+        TestProgram program;
+        const QVariantList before = storedDefaults();
+        ConfigForm->show();
+        ConfigForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(ConfigForm));
+        QLineEdit* vat = ConfigForm->NDSEdit->lineEdit();
+        vat->setFocus();
+        vat->selectAll();
+        QTest::keyClicks(vat, QStringLiteral("25"));
+        QTest::keyClick(vat, Qt::Key_Tab);
+        QCOMPARE(ConfigForm->NDSEdit->value().toDouble(), 25.0);
+        ConfigForm->DOC_Post->setFocus();
+        QTest::keyClicks(ConfigForm->DOC_Post, QStringLiteral(" (draft)"));
+        QVERIFY(DM->DEFAULTS.isEditing());
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            QVERIFY(ConfigForm->close());
+        QVERIFY(!ConfigForm->isVisible());
+        QVERIFY(!DM->DEFAULTS.isEditing());
+        QCOMPARE(storedDefaults(), before);
+
+        ConfigForm->show();
+        QCOMPARE(ConfigForm->NDSEdit->value().toDouble(), before.at(0).toDouble());
+        QCOMPARE(ConfigForm->DOC_Post->text(), before.at(1).toString());
+        ConfigForm->BTN_Close1->click();
+        QVERIFY(!ConfigForm->isVisible());
+        QCOMPARE(storedDefaults(), before);
+        QCOMPARE(MainForm->NDSEdit->keys().value(1), QStringLiteral("20"));
     }
 
     void okWritesOnlyExistingFolders_data()

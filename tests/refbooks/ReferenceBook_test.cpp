@@ -8,7 +8,9 @@
 #include "core/ProjectState.h"
 #include "core/TDM.h"
 #include "platform/db/Abort.h"
+#include "platform/db/Statement.h"
 #include "platform/ini/IniFile.h"
+#include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBGrid.h"
 #include "refbooks/CardCaptions.h"
 #include "refbooks/TAGENTS_Form.h"
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -75,6 +78,13 @@ void type(QWidget* widget, const QString& text)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(widget, &press);
     }
+}
+
+// Records of the book's table in the customers database.
+int storedCount(TReferenceBook* b)
+{
+    db::Statement count(USER_DATA->CORE.handle(), QStringLiteral("SELECT COUNT(*) FROM ") + b->kind().tableName);
+    return count.step() ? count.column(0).toInt() : -1;
 }
 
 void addBooks()
@@ -371,6 +381,69 @@ private Q_SLOTS:
         QCOMPARE(reference.fieldByName(QStringLiteral("RecNum")).asInteger(), qint64(count + 1));
         if (!customers)
             QCOMPARE(reference.fieldByName(QStringLiteral("Info1")).asString(), QStringLiteral("Новая фирма"));
+    }
+
+    // The user's own steps: a new record renamed, another row clicked, "Нет".
+    void aRefusedRowChangeLeavesTheChoiceOnTheHighlight_data() { addBooks(); }
+    void aRefusedRowChangeLeavesTheChoiceOnTheHighlight()
+    {
+        QFETCH(bool, customers);
+        TestProgram program;
+        TReferenceBook* b = book(customers);
+        db::Query& reference = b->kind().reference();
+        b->SELECTDEF = false;
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b));
+        b->MnuAddClick();
+        const int added = reference.recNo();
+        reference.fieldByName(b->kind().nameField).setAsString(QStringLiteral("Правка"));
+        widgets::DBGrid* grid = b->AGENTSGrid;
+        ModalAnswer no(QMessageBox::No);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        QVERIFY(no.seen());
+        QCOMPARE(no.text(), QStringLiteral("Сохранить изменения в \"Правка\" ?"));
+        QCOMPARE(reference.recNo(), added);
+        const QModelIndexList highlighted = grid->selectionModel()->selectedRows();
+        QCOMPARE(highlighted.size(), 1);
+        QCOMPARE(highlighted.first().row(), added - 1);
+        const QString shown = grid->model()->data(highlighted.first(), Qt::DisplayRole).toString();
+        b->BTN_Select->click();
+        QVERIFY(!b->isVisible());
+        QCOMPARE(b->kind().project().fieldByName(b->kind().nameField).asString(), shown);
+        QCOMPARE(shown, b->kind().newName);
+    }
+
+    void anEmptyBooksCardTakesNoInput_data() { addBooks(); }
+    void anEmptyBooksCardTakesNoInput()
+    {
+        QFETCH(bool, customers);
+        TestProgram program;
+        TReferenceBook* b = book(customers);
+        db::Query& reference = b->kind().reference();
+        b->show();
+        while (!reference.isEmpty())
+            b->MnuDeleteClick();
+        auto* line = b->findChild<widgets::DBEdit*>(customers ? QStringLiteral("DB_Полное наименование")
+                                                              : QStringLiteral("DB_Info1"));
+        QVERIFY(line);
+        type(line->lineEdit(), QStringLiteral("Без имени"));
+        QCOMPARE(reference.state(), db::State::Browse);
+        ModalAnswer yes(QMessageBox::Yes);
+        b->BTN_Close->click();
+        QVERIFY(!yes.seen());
+        QVERIFY(!b->isVisible());
+        QCOMPARE(storedCount(b), 0);
+        QVERIFY(reference.isEmpty());
+        // "Добавить" gives the card a record to edit.
+        b->show();
+        b->MnuAddClick();
+        type(line->lineEdit(), QStringLiteral("Ъ"));
+        QCOMPARE(reference.state(), db::State::Edit);
+        line->commit();
+        b->BTN_Close->click();
+        QVERIFY(yes.seen());
+        QCOMPARE(storedCount(b), 1);
+        QVERIFY(reference.fieldByName(QStringLiteral("RecNum")).asInteger() > 0);
     }
 
     void addingToAnEmptyTableNumbersFromOne()

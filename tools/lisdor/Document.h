@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CellStyles.h"
 #include "PageSetup.h"
-#include "SheetLayout.h"
 
 #include "platform/sheet/biff/XlsFile.h"
+#include "platform/sheet/look/CellStyles.h"
+#include "platform/sheet/look/SheetLayout.h"
 #include "platform/sheet/model/Workbook.h"
 
 #include <QString>
@@ -14,6 +14,15 @@
 #include <vector>
 
 namespace lisdor {
+
+// The looks and geometry of the cells, shared with the estimate workbook.
+using sheet::look::BorderLine;
+using sheet::look::CellStyle;
+using sheet::look::CellStyles;
+using sheet::look::FontStyle;
+using sheet::look::HAlign;
+using sheet::look::SheetLayout;
+using sheet::look::VAlign;
 
 // Why a workbook could not be opened: a text for the user and the file
 // layer's own words for the curious.

@@ -6,10 +6,14 @@
 
 #include <vector>
 
+namespace sheet::look {
+class SheetLayout;
+}
+
 namespace lisdor {
 
 class Document;
-class SheetLayout;
+using sheet::look::SheetLayout;
 
 // One sheet of a document on screen, read-only: column letters and row
 // numbers, frozen panes, the selection with the keyboard and the mouse,

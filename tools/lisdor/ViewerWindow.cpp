@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ ViewerWindow::ViewerWindow(QWidget* parent)
 {
     setWindowTitle(kTitle);
     setObjectName(QStringLiteral("ViewerWindow"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kerbo.svg")));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

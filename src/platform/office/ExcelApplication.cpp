@@ -1,5 +1,6 @@
 #include "platform/office/ExcelApplication.h"
 
+#include "platform/office/FormulaText.h"
 #include "platform/office/Office.h"
 #include "OfficeDocument.h"
 
@@ -119,8 +120,7 @@ int replaceCellByCell(const Reference<css::util::XSearchable>& searchable, const
             for (sal_Int32 column = address.StartColumn; column <= address.EndColumn; ++column) {
                 const Reference<css::table::XCell> cell = cellAt(handle, row, column);
                 if (cell->getType() == css::table::CellContentType_FORMULA) {
-                    QString formula = toQString(cell->getFormula());
-                    cell->setFormula(toOUString(formula.replace(what, text, sensitivity)));
+                    cell->setFormula(toOUString(replaceInFormula(toQString(cell->getFormula()), what, text, sensitivity)));
                     ++changed;
                     continue;
                 }
@@ -234,6 +234,12 @@ QString Worksheet::cellText(int row, int column) const
     });
 }
 
+QString Worksheet::cellFormula(int row, int column) const
+{
+    return unoCall(QStringLiteral("Cannot read a cell"),
+                   [&] { return toQString(cellAt(*sheet_, row - 1, column - 1)->getFormula()); });
+}
+
 double Worksheet::cellValue(int row, int column) const
 {
     return unoCall(QStringLiteral("Cannot read a cell"), [&] { return cellAt(*sheet_, row - 1, column - 1)->getValue(); });
@@ -298,6 +304,11 @@ bool Workbook::automaticCalculation() const
     });
 }
 
+QString Workbook::saveFormat() const
+{
+    return impl_->document->saveFormat();
+}
+
 void Workbook::close()
 {
     impl_->document->close();
@@ -306,7 +317,7 @@ void Workbook::close()
 Workbook& Workbooks::add(const QString& templateFile)
 {
     auto impl = std::make_unique<Workbook::Impl>();
-    impl->document = std::make_unique<OfficeDocument>(templateFile);
+    impl->document = std::make_unique<OfficeDocument>(templateFile, DocumentKind::Spreadsheet);
     auto& list = excel_.books_->list;
     list.push_back(std::unique_ptr<Workbook>(new Workbook(std::move(impl))));
     if (excel_.visible_)

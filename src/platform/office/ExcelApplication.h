@@ -49,7 +49,9 @@ public:
     // as text; when the cell's new content begins with an apostrophe, Excel's
     // text marker, the cell shows it without the apostrophe. A number
     // replacement (an int or double QVariant) gives a number cell where the
-    // key was the whole cell. Returns the number of cells changed.
+    // key was the whole cell. In a formula the key is replaced in its text
+    // (replaceInFormula: inside a string literal the formula stays valid for
+    // any value). Returns the number of cells changed.
     int replace(const QString& what, const QVariant& replacement, int lookAt, int searchOrder, bool matchCase);
 
 private:
@@ -79,9 +81,11 @@ public:
     Range cells() const;
     PageSetup pageSetup() const;
 
-    // For tests: a cell's shown text and value (1-based row and column), and
-    // whether it holds text (not a number or formula).
+    // For tests: a cell's shown text, formula (the office's notation) and
+    // value (1-based row and column), and whether it holds text (not a
+    // number or formula).
     QString cellText(int row, int column) const;
+    QString cellFormula(int row, int column) const;
     double cellValue(int row, int column) const;
     bool cellIsText(int row, int column) const;
     void setCellText(int row, int column, const QString& text);
@@ -100,6 +104,8 @@ public:
     Worksheet worksheets(int index) const;
     Worksheet activeSheet() const;
     bool automaticCalculation() const;
+    // The format the office's Save dialog proposes for the workbook.
+    QString saveFormat() const;
     void close();
 
     struct Impl;

@@ -2,6 +2,7 @@
 
 #include "platform/office/OfficeError.h"
 #include "platform/office/OfficeProcess.h"
+#include "platform/office/OfficeProfile.h"
 #include "CallLimit.h"
 #include "UnoSupport.h"
 
@@ -175,6 +176,7 @@ struct Office::Impl {
             throw OfficeStartError(QStringLiteral("No office program at %1").arg(settings.program));
         if (!QDir().mkpath(settings.profileDir))
             throw OfficeStartError(QStringLiteral("Cannot make the office profile folder %1").arg(settings.profileDir));
+        setProfileDefaults(settings.profileDir);
         process = OfficeProcess::spawn(settings.program, arguments());
         writePidFile();
         if (!connectWhileAlive(settings.startTimeoutMs)) {

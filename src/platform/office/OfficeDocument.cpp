@@ -1,6 +1,7 @@
 #include "OfficeDocument.h"
 
 #include "platform/office/Office.h"
+#include "TemplateLoading.h"
 
 #include <QFileInfo>
 
@@ -13,22 +14,22 @@
 
 namespace office {
 
-OfficeDocument::OfficeDocument(const QString& templateFile)
+OfficeDocument::OfficeDocument(const QString& templateFile, DocumentKind kind)
 {
-    const QFileInfo info(templateFile);
-    if (!info.isFile())
-        throw OfficeError(QStringLiteral("No template file %1").arg(templateFile));
+    checkTemplateFile(templateFile, kind);
+    const QString file = QFileInfo(templateFile).absoluteFilePath();
     const Reference<css::frame::XDesktop> desktop = officeDesktop();
     component_ = unoCall(QStringLiteral("Cannot open %1").arg(templateFile), [&] {
         Reference<css::frame::XComponentLoader> loader(desktop, UNO_QUERY_THROW);
-        css::uno::Sequence<css::beans::PropertyValue> arguments(2);
-        arguments[0] = property("AsTemplate", css::uno::Any(true));
-        arguments[1] = property("Hidden", css::uno::Any(true));
-        return loader->loadComponentFromURL(toOUString(fileUrl(info.absoluteFilePath())),
-                                            rtl::OUString::createFromAscii("_blank"), 0, arguments);
+        return loader->loadComponentFromURL(toOUString(fileUrl(file)), rtl::OUString::createFromAscii("_blank"), 0,
+                                            templateLoadArguments(file));
     });
-    if (!component_.is())
-        throw OfficeError(QStringLiteral("Cannot open %1").arg(templateFile));
+    try {
+        checkLoadedTemplate(component_, templateFile, kind);
+    } catch (const OfficeError&) {
+        close();
+        throw;
+    }
 }
 
 OfficeDocument::~OfficeDocument()
@@ -40,6 +41,11 @@ OfficeDocument::~OfficeDocument()
 Reference<css::frame::XModel> OfficeDocument::model() const
 {
     return Reference<css::frame::XModel>(component_, UNO_QUERY);
+}
+
+QString OfficeDocument::saveFormat() const
+{
+    return proposedSaveFormat(component_);
 }
 
 void OfficeDocument::show()

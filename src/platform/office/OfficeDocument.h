@@ -2,6 +2,7 @@
 
 // Private to the office layer: one document made from a template.
 
+#include "platform/office/TemplateFile.h"
 #include "UnoSupport.h"
 
 #include <com/sun/star/frame/XModel.hpp>
@@ -16,8 +17,10 @@ namespace office {
 // closes the document unless it was shown to the user, who owns it then.
 class OfficeDocument {
 public:
-    // Throws OfficeError when the file is missing or the office cannot load it.
-    explicit OfficeDocument(const QString& templateFile);
+    // Throws OfficeError when the file is missing or the office cannot load
+    // it, UnusableTemplate when it gives no new document of the kind (the
+    // office's document is closed then).
+    OfficeDocument(const QString& templateFile, DocumentKind kind);
     ~OfficeDocument();
     OfficeDocument(const OfficeDocument&) = delete;
     OfficeDocument& operator=(const OfficeDocument&) = delete;
@@ -29,6 +32,8 @@ public:
     void show();
     bool shown() const { return shown_; }
     bool open() const { return component_.is(); }
+    // The format the office's Save dialog proposes for the document.
+    QString saveFormat() const;
     void close() noexcept;
     // Shared with objects that point into the document: false once closed.
     std::shared_ptr<const bool> openFlag() const { return open_; }

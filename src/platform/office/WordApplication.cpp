@@ -50,7 +50,7 @@ WordApplication::~WordApplication() = default;
 
 void Documents::add(const QString& templateFile)
 {
-    word_.impl_->documents.push_back(std::make_unique<OfficeDocument>(templateFile));
+    word_.impl_->documents.push_back(std::make_unique<OfficeDocument>(templateFile, DocumentKind::Text));
     if (word_.visible_)
         word_.impl_->documents.back()->show();
 }
@@ -127,6 +127,11 @@ QString WordApplication::activeDocumentText() const
     if (result.startsWith(QChar(0xFEFF)))
         result.remove(0, 1);
     return result;
+}
+
+QString WordApplication::activeDocumentSaveFormat() const
+{
+    return impl_->active().saveFormat();
 }
 
 void WordApplication::closeActiveDocument()

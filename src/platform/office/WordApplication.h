@@ -101,8 +101,10 @@ public:
     bool visible() const { return visible_; }
 
     // For tests: the whole text of the active document (body, tables and
-    // frames as the office's plain text export gives them), and closing it.
+    // frames as the office's plain text export gives them), the format the
+    // office's Save dialog proposes for it, and closing it.
     QString activeDocumentText() const;
+    QString activeDocumentSaveFormat() const;
     void closeActiveDocument();
 
     struct Impl;

@@ -1,17 +1,21 @@
 #include "platform/shell/SingleInstance.h"
 
-#include <QDir>
+#include "platform/shell/PrivateFolder.h"
+#include "platform/shell/SystemErrorText.h"
+
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace shell {
@@ -21,11 +25,51 @@ namespace {
 // encoding (a file name may hold any character but NUL).
 constexpr char kRaiseRequest[] = "raise";
 constexpr char kOpenRequest[] = "open ";
+
+std::runtime_error lockError(const QString& what, const QString& file, const QString& why)
+{
+    return std::runtime_error(
+        QStringLiteral("Невозможно запустить программу: %1 «%2»: %3.").arg(what, file, why).toStdString());
+}
+
+// Opens this user's lock file. Whatever else stands under its name (a link,
+// a file of another user: only the superuser could have put one into the
+// user's own folder) is removed, never followed or trusted.
+int openLockFile(const QString& path)
+{
+    const QString what = QStringLiteral("не удалось открыть файл блокировки");
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != ELOOP)
+            throw lockError(what, path, systemErrorText(errno));
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+                return fd;
+            ::close(fd);
+        }
+        if (::unlink(name.constData()) != 0 && errno != ENOENT)
+            throw lockError(what, path, systemErrorText(errno));
+    }
+    throw lockError(what, path, QStringLiteral("он принадлежит другому пользователю"));
+}
+
+// Whether the process at the other end of a local socket runs as this user.
+bool peerIsThisUser(qintptr descriptor)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return descriptor >= 0
+           && ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == ::geteuid();
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent)
-    , basePath_(QDir::tempPath() + QStringLiteral("/%1-%2").arg(name).arg(::getuid()))
+    , name_(name)
 {
 }
 
@@ -39,21 +83,20 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::socketPath() const
 {
-    return basePath_ + QStringLiteral(".socket");
+    return basePath_.isEmpty() ? QString() : basePath_ + QStringLiteral(".socket");
 }
 
 bool SingleInstance::tryBecomeFirst()
 {
-    const QByteArray lockPath = QFile::encodeName(basePath_ + QStringLiteral(".lock"));
-    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw std::runtime_error(std::string(lockPath.constData()) + ": " + std::strerror(errno));
+    basePath_ = privateFolder(name_) + u'/' + name_;
+    const QString lockPath = basePath_ + QStringLiteral(".lock");
+    const int fd = openLockFile(lockPath);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK)
             return false;
-        throw std::runtime_error(std::string(lockPath.constData()) + ": " + std::strerror(error));
+        throw lockError(QStringLiteral("не удалось заблокировать файл"), lockPath, systemErrorText(error));
     }
     lockFd_ = fd;
 
@@ -83,6 +126,11 @@ bool SingleInstance::send(const QByteArray& request, int timeoutMs) const
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    // What this user opens is told to no one else.
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     socket.write(request);
     const bool sent = socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();
@@ -104,6 +152,11 @@ void SingleInstance::handleRequest(const QByteArray& line)
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
+        if (!peerIsThisUser(client->socketDescriptor())) {
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
         auto pending = std::make_shared<QByteArray>();
         const auto take = [this, client, pending] {
             pending->append(client->readAll());

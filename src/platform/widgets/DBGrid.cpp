@@ -82,6 +82,28 @@ void DBGrid::followQuery(int row)
     setCurrentIndex(model_->index(row, std::max(currentIndex().column(), 0)));
 }
 
+void DBGrid::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    highlightCurrentRow();
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event)
+{
+    QTableView::keyPressEvent(event);
+    highlightCurrentRow();
+}
+
+void DBGrid::highlightCurrentRow()
+{
+    // A click or a key selects the row it goes to around the attempt to
+    // make that row current: when the query refused the move, the highlight
+    // would stay there while the grid stays on the record being edited.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isRowSelected(current.row(), {}))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);

@@ -19,8 +19,8 @@ class ControlEvents;
 //
 // Over a data source the grid and the query keep the same current record:
 // moving in the grid moves the query, which posts a pending edit first. A
-// before-post handler that abandons the post (db::Abort) keeps the grid on
-// the record that was being edited.
+// before-post handler that abandons the post (db::Abort) keeps the grid, its
+// current cell and its highlighted row, on the record that was being edited.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -38,9 +38,13 @@ public:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void followQuery(int row);
+    // The highlighted row is the current one.
+    void highlightCurrentRow();
 
     QueryTableModel* model_;
     ControlEvents* events_;

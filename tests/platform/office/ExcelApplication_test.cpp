@@ -123,3 +123,28 @@ TEST(ExcelApplication, ClosedWorkbookAndMissingSheetAreOfficeErrors)
     EXPECT_THROW(excel.cells(), OfficeError);
     EXPECT_THROW(excel.workbooks().add(QStringLiteral("/no/such/book.xls")), OfficeError);
 }
+
+// A key inside a formula's string literal takes any value as text: quotes,
+// "&", ";", line breaks, a NUL and a text longer than Excel 97's 255
+// characters a constant; the formula stays valid and shows the value.
+TEST(ExcelApplication, KeysInsideFormulaStringsKeepTheFormulaValid)
+{
+    const QString longName = QStringLiteral("Торговый центр \"Мега\" & Ко; ") + QString(280, QChar(u'Ж'));
+    const QString values[] = {
+        QStringLiteral("ТЦ \"Мега\""), QStringLiteral("A & B; C"), QStringLiteral("строка 1\nстрока 2"),
+        QStringLiteral("\""), QStringLiteral("a") + QChar(0) + QStringLiteral("b"), longName,
+    };
+    ExcelApplication excel;
+    for (const QString& value : values) {
+        const QString shown = QString(value).remove(QChar(0));
+        Workbook& book = excel.workbooks().add(QStringLiteral(KERBO_OFFICE_TEST_DATA "/formulas.fods"));
+        Worksheet sheet = book.worksheets(1);
+        EXPECT_EQ(replace(excel, QStringLiteral("#ОБЪЕКТ"), value), 4) << shown.toStdString();
+        EXPECT_EQ(sheet.cellText(1, 1), QStringLiteral("Объект: ") + shown) << sheet.cellFormula(1, 1).toStdString();
+        EXPECT_EQ(sheet.cellText(2, 1), shown + QStringLiteral(" / «") + shown + QStringLiteral("»"))
+            << sheet.cellFormula(2, 1).toStdString();
+        EXPECT_EQ(sheet.cellText(3, 1), QLatin1Char('"') + shown + QStringLiteral("\"!.")) << sheet.cellFormula(3, 1).toStdString();
+        EXPECT_EQ(sheet.cellValue(4, 1), shown.size()) << sheet.cellFormula(4, 1).toStdString();
+        book.close();
+    }
+}

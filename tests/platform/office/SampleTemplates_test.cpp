@@ -161,3 +161,29 @@ TEST(SampleTemplates, AFullFillLeavesNoKey)
         book.close();
     }
 }
+
+// A new document proposes the format of its template's program in the
+// office's Save dialog (also on its first save): Excel 97 for the
+// spreadsheet templates, Word 97 for the word processor's, HTML for a web
+// page, as Excel and Word do for a document made from a template.
+TEST(SampleTemplates, NewDocumentsProposeTheirTemplatesFormat)
+{
+    const std::pair<const char*, const char*> words[] = {
+        {"Договор на проектирование.doc", "MS Word 97"},
+        {"Акт сдачи-приемки.rtf", "MS Word 97"},
+        {"Служебная записка.txt", "MS Word 97"},
+        {"Сопроводительное письмо.htm", "HTML"},
+    };
+    WordApplication word;
+    for (const auto& [file, format] : words) {
+        word.documents().add(kFolder + QString::fromUtf8(file));
+        EXPECT_EQ(word.activeDocumentSaveFormat(), QString::fromLatin1(format)) << file;
+        word.closeActiveDocument();
+    }
+    ExcelApplication excel;
+    for (const char* file : {"Счет на оплату.xls", "Расчет стоимости.xlt"}) {
+        Workbook& book = excel.workbooks().add(kFolder + QString::fromUtf8(file));
+        EXPECT_EQ(book.saveFormat(), QStringLiteral("MS Excel 97")) << file;
+        book.close();
+    }
+}

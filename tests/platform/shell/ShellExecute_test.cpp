@@ -1,4 +1,5 @@
 #include "platform/shell/ShellExecute.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,14 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using testing_support::ScopedEnvironment;
 
 TEST(ShellExecute, MissingFileRaisesTheSystemText)
 {
@@ -19,7 +24,10 @@ TEST(ShellExecute, MissingFileRaisesTheSystemText)
         shell::execute(QStringLiteral("/no/such/file.xls"));
         FAIL() << "no error";
     } catch (const shell::ShellError& error) {
-        EXPECT_NE(std::string(error.what()).find("No such file"), std::string::npos) << error.what();
+        // The system's own words, in the desktop's language.
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("/no/such/file.xls: ") + QString::fromLocal8Bit(std::strerror(ENOENT)));
+        EXPECT_EQ(error.reason(), shell::ShellError::Reason::Missing);
     }
 }
 
@@ -35,39 +43,6 @@ TEST(ShellExecute, StartsAProgramWithItsParametersInItsFolder)
     QThread::msleep(50);
     EXPECT_EQ(dir.read(QStringLiteral("out.txt")).trimmed(), (QStringLiteral("a b|c|") + QFileInfo(dir.path()).canonicalFilePath()).toUtf8());
 }
-
-// Environment variables set for the life of the object, then put back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment& set(const char* name, const QByteArray& value)
-    {
-        remember(name);
-        qputenv(name, value);
-        return *this;
-    }
-    ScopedEnvironment& unset(const char* name)
-    {
-        remember(name);
-        qunsetenv(name);
-        return *this;
-    }
-    ~ScopedEnvironment()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value.isNull())
-                qunsetenv(name.constData());
-            else
-                qputenv(name.constData(), value);
-        }
-    }
-
-private:
-    void remember(const char* name)
-    {
-        saved_.emplace_back(QByteArray(name), qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
-    }
-    std::vector<std::pair<QByteArray, QByteArray>> saved_;
-};
 
 TEST(ShellExecute, AFileThatNoProgramOpensIsReported)
 {

@@ -1,25 +1,87 @@
+#include "platform/shell/SingleInstance.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
-#include <QUuid>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-QString uniqueName()
+using testing_support::ScopedEnvironment;
+using testing_support::TempDir;
+
+// Each test has folders of its own (see the fixture), so the program's own
+// name serves; a socket's path has room for about a hundred bytes only.
+QString instanceName()
 {
-    return QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128);
+    return QStringLiteral("Kerbo");
+}
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+struct User {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Another user to prepare files as, when this test may act for one.
+std::optional<User> anotherUser()
+{
+    if (::geteuid() != 0)
+        return std::nullopt;
+    const passwd* entry = ::getpwnam("nobody");
+    if (!entry)
+        return std::nullopt;
+    return User{entry->pw_uid, entry->pw_gid};
+}
+
+constexpr char kNeedsAnotherUser[] = "only the superuser can act for another user (\"nobody\")";
+
+void giveTo(const QString& path, const User& user)
+{
+    ASSERT_EQ(::lchown(native(path).constData(), user.uid, user.gid), 0) << path.toStdString();
+}
+
+std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList& arguments,
+                                       const std::optional<User>& as = std::nullopt)
+{
+    auto process = std::make_unique<QProcess>();
+    if (as) {
+        process->setChildProcessModifier([user = *as] {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0
+                || ::setresuid(user.uid, user.uid, user.uid) != 0)
+                ::_exit(126);
+        });
+    }
+    process->start(program, arguments);
+    EXPECT_TRUE(process->waitForStarted(5000));
+    return process;
 }
 
 std::unique_ptr<QProcess> startPeer(const QString& name)
 {
-    auto process = std::make_unique<QProcess>();
-    process->start(QStringLiteral(PEER_PROGRAM), {name});
-    EXPECT_TRUE(process->waitForStarted(5000));
-    return process;
+    return startProgram(QStringLiteral(PEER_PROGRAM), {name});
 }
 
 QByteArray readLine(QProcess& process)
@@ -30,9 +92,37 @@ QByteArray readLine(QProcess& process)
     return process.readLine().trimmed();
 }
 
-TEST(SingleInstance, SecondCopyEndsAndAsksTheFirstToComeForward)
+// Every test runs in folders of its own: the user's runtime folder (mode
+// 0700), the shared temporary folder and the user's cache.
+class SingleInstance : public ::testing::Test {
+public:
+    SingleInstance()
+    {
+        ::chmod(native(root_.path()).constData(), 0711); // another user's copy may pass through
+        for (const char* folder : {"run", "tmp", "cache"})
+            QDir(root_.path()).mkdir(QString::fromLatin1(folder));
+        ::chmod(native(run()).constData(), 0700);
+        ::chmod(native(tmp()).constData(), 01777);
+        env_.set("XDG_RUNTIME_DIR", native(run())).set("TMPDIR", native(tmp())).set("XDG_CACHE_HOME", native(cache()));
+    }
+
+    QString run() const { return root_.file(QStringLiteral("run")); }
+    QString tmp() const { return root_.file(QStringLiteral("tmp")); }
+    QString cache() const { return root_.file(QStringLiteral("cache")); }
+    // The fall-backs without a runtime folder, for an instance name.
+    QString tmpFolder(const QString& name) const
+    {
+        return tmp() + QStringLiteral("/%1-%2").arg(name.toLower()).arg(::geteuid());
+    }
+    QString cacheFolder(const QString& name) const { return cache() + u'/' + name.toLower() + QStringLiteral("/instance"); }
+
+    TempDir root_;
+    ScopedEnvironment env_;
+};
+
+TEST_F(SingleInstance, SecondCopyEndsAndAsksTheFirstToComeForward)
 {
-    const QString name = uniqueName();
+    const QString name = instanceName();
     auto first = startPeer(name);
     ASSERT_EQ(readLine(*first), "first");
 
@@ -46,9 +136,9 @@ TEST(SingleInstance, SecondCopyEndsAndAsksTheFirstToComeForward)
     EXPECT_EQ(first->exitCode(), 0);
 }
 
-TEST(SingleInstance, SecondCopyHandsItsFileToTheFirst)
+TEST_F(SingleInstance, SecondCopyHandsItsFileToTheFirst)
 {
-    const QString name = uniqueName();
+    const QString name = instanceName();
     auto first = startPeer(name);
     ASSERT_EQ(readLine(*first), "first");
 
@@ -65,9 +155,9 @@ TEST(SingleInstance, SecondCopyHandsItsFileToTheFirst)
     EXPECT_EQ(first->exitCode(), 0);
 }
 
-TEST(SingleInstance, CrashedCopyDoesNotBlockTheNextStart)
+TEST_F(SingleInstance, CrashedCopyDoesNotBlockTheNextStart)
 {
-    const QString name = uniqueName();
+    const QString name = instanceName();
     auto crashed = startPeer(name);
     ASSERT_EQ(readLine(*crashed), "first");
     crashed->kill(); // SIGKILL: no clean-up runs, the socket file stays behind
@@ -79,9 +169,9 @@ TEST(SingleInstance, CrashedCopyDoesNotBlockTheNextStart)
     next->waitForFinished(5000);
 }
 
-TEST(SingleInstance, OfCopiesStartedTogetherExactlyOneRuns)
+TEST_F(SingleInstance, OfCopiesStartedTogetherExactlyOneRuns)
 {
-    const QString name = uniqueName();
+    const QString name = instanceName();
     std::vector<std::unique_ptr<QProcess>> copies;
     for (int i = 0; i < 6; ++i) {
         copies.push_back(std::make_unique<QProcess>());
@@ -98,6 +188,257 @@ TEST(SingleInstance, OfCopiesStartedTogetherExactlyOneRuns)
         copy->kill();
         copy->waitForFinished(5000);
     }
+}
+
+// Without a runtime folder the first copy keeps to a folder of its own in
+// the shared temporary folder; whatever another user left there under the
+// names the lock and socket once had neither stops it nor receives the
+// later copy's project.
+TEST_F(SingleInstance, WhatAnotherUserLeftInTheTemporaryFolderNeitherStopsNorDivertsTheStart)
+{
+    env_.unset("XDG_RUNTIME_DIR");
+    const QString name = instanceName();
+    const QString left = tmp() + QStringLiteral("/%1-%2").arg(name).arg(::getuid());
+    const int lock = ::open(native(left + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    QLocalServer listening;
+    ASSERT_TRUE(listening.listen(left + QStringLiteral(".socket")));
+    if (const std::optional<User> user = anotherUser()) {
+        giveTo(left + QStringLiteral(".lock"), *user);
+        giveTo(left + QStringLiteral(".socket"), *user);
+    }
+
+    auto first = startPeer(name);
+    ASSERT_EQ(readLine(*first), "first");
+    const QString file = QStringLiteral("/home/user/Проекты/Склад.kbp");
+    auto second = startProgram(QStringLiteral(PEER_PROGRAM), {name, file});
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(QString::fromLocal8Bit(first->readAll()).trimmed(), QStringLiteral("open ") + file);
+
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(listening.hasPendingConnections());
+    EXPECT_TRUE(QFileInfo::exists(tmpFolder(name) + u'/' + name + QStringLiteral(".lock")));
+    ::close(lock);
+}
+
+// Which folder holds the lock and socket: the runtime folder when it is the
+// user's own, then "<name>-<uid>" in the temporary folder, then the user's
+// cache; a folder that another user owns, that others may enter, or that is
+// a link or no folder at all is passed over.
+struct FolderCase {
+    const char* name;
+    bool asAnotherUser; // the preparation needs the superuser
+    std::function<void(SingleInstance&, const QString& instance, const std::optional<User>&)> prepare;
+    enum { Runtime, Temporary, Cache } expected;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SingleInstanceFolder : public SingleInstance, public ::testing::WithParamInterface<FolderCase> {};
+
+void makeFolder(const QString& path, mode_t mode)
+{
+    QDir().mkpath(path);
+    ASSERT_EQ(::chmod(native(path).constData(), mode), 0) << path.toStdString();
+}
+
+void makeLink(const QString& path, const QString& target)
+{
+    makeFolder(target, 0700);
+    ASSERT_TRUE(QFile::link(target, path)) << path.toStdString();
+}
+
+const FolderCase kFolderCases[] = {
+    {"runtime", false, [](auto&, auto&, auto&) {}, FolderCase::Runtime},
+    {"no_runtime", false, [](auto& t, auto&, auto&) { t.env_.unset("XDG_RUNTIME_DIR"); },
+     FolderCase::Temporary},
+    {"runtime_open_to_others", false, [](auto& t, auto&, auto&) { makeFolder(t.run(), 0755); }, FolderCase::Temporary},
+    {"runtime_is_a_link", false,
+     [](auto& t, auto&, auto&) {
+         const QString link = t.root_.file(QStringLiteral("run-link"));
+         makeLink(link, t.root_.file(QStringLiteral("elsewhere")));
+         t.env_.set("XDG_RUNTIME_DIR", native(link));
+     },
+     FolderCase::Temporary},
+    {"runtime_of_another_user", true, [](auto& t, auto&, auto& user) { giveTo(t.run(), *user); },
+     FolderCase::Temporary},
+    {"temporary_taken_by_another_user", true,
+     [](auto& t, auto& name, auto& user) {
+         t.env_.unset("XDG_RUNTIME_DIR");
+         makeFolder(t.tmpFolder(name), 0700);
+         giveTo(t.tmpFolder(name), *user);
+     },
+     FolderCase::Cache},
+    {"temporary_open_to_others", false,
+     [](auto& t, auto& name, auto&) {
+         t.env_.unset("XDG_RUNTIME_DIR");
+         makeFolder(t.tmpFolder(name), 0777);
+     },
+     FolderCase::Cache},
+    {"temporary_is_a_link", false,
+     [](auto& t, auto& name, auto&) {
+         t.env_.unset("XDG_RUNTIME_DIR");
+         makeLink(t.tmpFolder(name), t.root_.file(QStringLiteral("elsewhere")));
+     },
+     FolderCase::Cache},
+    {"temporary_is_a_file", false,
+     [](auto& t, auto& name, auto&) {
+         t.env_.unset("XDG_RUNTIME_DIR");
+         QFile file(t.tmpFolder(name));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+     },
+     FolderCase::Cache},
+};
+
+TEST_P(SingleInstanceFolder, OnlyAFolderOfTheUsersOwnHoldsTheLockAndSocket)
+{
+    const FolderCase& c = GetParam();
+    const std::optional<User> user = anotherUser();
+    if (c.asAnotherUser && !user) {
+        GTEST_SKIP() << kNeedsAnotherUser;
+    }
+    const QString name = instanceName();
+    c.prepare(*this, name, user);
+    if (HasFatalFailure())
+        return;
+    const QString expected = c.expected == FolderCase::Runtime     ? run()
+                             : c.expected == FolderCase::Temporary ? tmpFolder(name)
+                                                                   : cacheFolder(name);
+
+    shell::SingleInstance instance(name);
+    ASSERT_TRUE(instance.tryBecomeFirst());
+    EXPECT_EQ(instance.socketPath(), expected + u'/' + name + QStringLiteral(".socket"));
+    struct stat folder {};
+    ASSERT_EQ(::lstat(native(expected).constData(), &folder), 0);
+    EXPECT_TRUE(S_ISDIR(folder.st_mode));
+    EXPECT_EQ(folder.st_uid, ::geteuid());
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+    // A later copy finds the first one in the same folder.
+    shell::SingleInstance later(name);
+    EXPECT_FALSE(later.tryBecomeFirst());
+    EXPECT_EQ(later.socketPath(), instance.socketPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SingleInstanceFolder, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SingleInstance, WithoutAFolderOfItsOwnTheProgramSaysWhyInRussian)
+{
+    const QString name = instanceName();
+    makeFolder(run(), 0755);
+    makeLink(tmpFolder(name), root_.file(QStringLiteral("elsewhere")));
+    QFile cacheFile(root_.file(QStringLiteral("cache-file")));
+    ASSERT_TRUE(cacheFile.open(QIODevice::WriteOnly));
+    env_.set("XDG_CACHE_HOME", native(cacheFile.fileName()));
+
+    shell::SingleInstance instance(name);
+    try {
+        instance.tryBecomeFirst();
+        FAIL() << "started without a folder of its own";
+    } catch (const std::runtime_error& error) {
+        const QString text = QString::fromUtf8(error.what());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Невозможно запустить программу"))) << error.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("«%1»: доступна другим пользователям").arg(run()))) << error.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("«%1»: символическая ссылка").arg(tmpFolder(name)))) << error.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("«%1»").arg(cacheFile.fileName() + u'/' + name.toLower()
+                                                             + QStringLiteral("/instance"))))
+            << error.what();
+    }
+}
+
+TEST_F(SingleInstance, ALockThatCannotBeMadeIsReportedInRussian)
+{
+    const QString name = instanceName();
+    const QString lock = run() + u'/' + name + QStringLiteral(".lock");
+    QDir().mkdir(lock);
+    shell::SingleInstance instance(name);
+    try {
+        instance.tryBecomeFirst();
+        FAIL() << "started without its lock";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Невозможно запустить программу: не удалось открыть файл блокировки «%1»: это папка.")
+                      .arg(lock));
+    }
+}
+
+// A lock file or a link that is not this user's own is not taken for the
+// lock: the program replaces it with one of its own.
+TEST_F(SingleInstance, ALockFileNotOfTheUsersOwnIsReplaced)
+{
+    const QString name = instanceName();
+    const QString lock = run() + u'/' + name + QStringLiteral(".lock");
+    const QString target = root_.file(QStringLiteral("target"));
+    ASSERT_TRUE(QFile::link(target, lock));
+    shell::SingleInstance instance(name);
+    ASSERT_TRUE(instance.tryBecomeFirst());
+    EXPECT_FALSE(QFileInfo::exists(target)); // the link was not followed
+    EXPECT_FALSE(QFileInfo(lock).isSymLink());
+    EXPECT_TRUE(QFileInfo(lock).isFile());
+}
+
+// The first copy takes no request from another user: it closes the
+// connection at once, and only its own user's later copy is heard.
+TEST_F(SingleInstance, ARequestFromAnotherUserIsNotTaken)
+{
+    const std::optional<User> user = anotherUser();
+    if (!user) {
+        GTEST_SKIP() << kNeedsAnotherUser;
+    }
+    const QString folder = root_.file(QStringLiteral("their-run"));
+    makeFolder(folder, 0700);
+    giveTo(folder, *user);
+    // Their copy of the peer program, where they may run it.
+    const QString peer = root_.file(QStringLiteral("peer"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PEER_PROGRAM), peer));
+    ::chmod(native(peer).constData(), 0755);
+    env_.set("XDG_RUNTIME_DIR", native(folder));
+
+    const QString name = instanceName();
+    auto first = startProgram(peer, {name}, user);
+    ASSERT_EQ(readLine(*first), "first");
+
+    QLocalSocket intruder;
+    intruder.connectToServer(folder + u'/' + name + QStringLiteral(".socket"));
+    ASSERT_TRUE(intruder.waitForConnected(5000));
+    intruder.write("open /root/chosen.kbp\n");
+    intruder.waitForBytesWritten(5000);
+    if (intruder.state() != QLocalSocket::UnconnectedState) {
+        EXPECT_TRUE(intruder.waitForDisconnected(5000)); // closed at once
+    }
+
+    auto second = startProgram(peer, {name}, user);
+    EXPECT_EQ(readLine(*second), "second");
+    ASSERT_TRUE(second->waitForFinished(10000));
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_EQ(first->readAll().trimmed(), "raised");
+}
+
+// A later copy sends nothing to a socket that another user listens on, even
+// in its own folder (where only the superuser could have put it).
+TEST_F(SingleInstance, NoRequestGoesToAnotherUsersSocket)
+{
+    const std::optional<User> user = anotherUser();
+    if (!user) {
+        GTEST_SKIP() << kNeedsAnotherUser;
+    }
+    const QString name = instanceName();
+    auto foreign = startProgram(QStringLiteral(FOREIGN_LISTENER), {run(), name, QString::number(user->uid)});
+    ASSERT_EQ(readLine(*foreign), "ready");
+
+    shell::SingleInstance later(name);
+    EXPECT_FALSE(later.tryBecomeFirst());
+    EXPECT_FALSE(later.askFirstToOpen(QStringLiteral("/home/user/Проекты/Склад.kbp")));
+    EXPECT_FALSE(later.askFirstToRaise());
+    EXPECT_EQ(readLine(*foreign), "0");
+    foreign->waitForFinished(5000);
 }
 
 } // namespace

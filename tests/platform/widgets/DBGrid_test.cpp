@@ -106,6 +106,53 @@ private slots:
         QCOMPARE(table->query.state(), db::State::Edit);
     }
 
+    // The highlight is what "Выбрать" is trusted to copy: after a refused
+    // move it stays on the record the query is on, however the move began.
+    void aRefusedMoveLeavesTheHighlightOnTheRecord_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("key"); // 0: a click on row "to"
+        QTest::newRow("click below") << 0 << 2 << 0;
+        QTest::newRow("click above") << 2 << 0 << 0;
+        QTest::newRow("Down") << 0 << 1 << int(Qt::Key_Down);
+        QTest::newRow("Up") << 2 << 1 << int(Qt::Key_Up);
+    }
+    void aRefusedMoveLeavesTheHighlightOnTheRecord()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, key);
+        table->query.setRecNo(from + 1);
+        QCOMPARE(grid->currentIndex().row(), from);
+        int asked = 0;
+        table->query.setHandler(db::Query::BeforePost, [&asked](db::Query&) {
+            ++asked;
+            throw db::Abort();
+        });
+        auto move = [&] {
+            if (key)
+                QTest::keyClick(grid, Qt::Key(key));
+            else
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(to, 0)).center());
+        };
+        grid->model()->setData(grid->model()->index(from, 0), QStringLiteral("Пион"), Qt::EditRole);
+        grid->setFocus();
+        move();
+        QCOMPARE(asked, 1);
+        QCOMPARE(table->query.recNo(), from + 1);
+        QCOMPARE(grid->currentIndex().row(), from);
+        const QModelIndexList selected = grid->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), from);
+        QVERIFY(!grid->selectionModel()->isRowSelected(to, {}));
+        // The next move asks again and goes where it was told.
+        table->query.setHandler(db::Query::BeforePost, {});
+        move();
+        QCOMPARE(table->query.recNo(), to + 1);
+        QCOMPARE(grid->selectionModel()->selectedRows().value(0).row(), to);
+    }
+
     void noRowsAreAddedOrRemovedThroughTheGrid()
     {
         table->query.last();

@@ -21,6 +21,10 @@ struct Run {
 Run lisdor(const QStringList& arguments)
 {
     QProcess p;
+    // The shown texts as a desktop in C.UTF-8 formats them, whatever this one's language.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(environment);
     p.start(QStringLiteral(LISDOR_PROGRAM), arguments);
     Run r;
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)

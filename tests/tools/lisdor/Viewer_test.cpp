@@ -102,6 +102,14 @@ private slots:
         QVERIFY(h.window.windowTitle().startsWith(QStringLiteral("new.xls")));
     }
 
+    void theWindowShowsTheProgramsIcon()
+    {
+        Harness h;
+        const QPixmap shown = h.window.windowIcon().pixmap(48);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.size(), QSize(48, 48));
+    }
+
     void aGivenPasswordIsNotAskedFor()
     {
         Harness h;

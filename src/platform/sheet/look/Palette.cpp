@@ -1,8 +1,8 @@
-#include "Palette.h"
+#include "platform/sheet/look/Palette.h"
 
 #include "platform/sheet/biff/stream/ByteReader.h"
 
-namespace lisdor {
+namespace sheet::look {
 namespace {
 
 // Indices 0-7 and Excel 97's default palette, indices 8-63.
@@ -41,4 +41,4 @@ QColor Palette::color(std::uint16_t index, const QColor& automatic) const
     return automatic;
 }
 
-} // namespace lisdor
+} // namespace sheet::look

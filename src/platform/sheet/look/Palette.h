@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace lisdor {
+namespace sheet::look {
 
 // The colours a workbook's indices stand for: the eight fixed colours, the
 // 56 colours of its palette (Excel's defaults unless the file has its own)
@@ -25,4 +25,4 @@ private:
     std::array<QRgb, 64> colors_{};
 };
 
-} // namespace lisdor
+} // namespace sheet::look

@@ -1,18 +1,19 @@
-#include "SheetLayout.h"
+#include "platform/sheet/look/SheetLayout.h"
 
-#include "CellStyles.h"
+#include "platform/sheet/look/CellStyles.h"
 
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/biff/stream/ByteReader.h"
 #include "platform/sheet/model/Sheet.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-namespace lisdor {
+namespace sheet::look {
 namespace {
 
 constexpr std::uint16_t kMergedCellsSid = 0x00E5;
@@ -71,6 +72,40 @@ int indexAt(const std::vector<double>& sums, double at)
     return std::clamp(i, 0, int(sums.size()) - 2);
 }
 
+// The lines of a text in a font: how many a width takes, and how tall each
+// is. A line takes the room of a one-line row of its font, as spreadsheets
+// space the lines of a fitted row; the text breaks between words, and inside
+// a word too long for the width.
+class TextLines {
+public:
+    explicit TextLines(const QFont& font)
+        : font_(font)
+        , lineHeight_(std::ceil(QFontMetricsF(font).height() + 2))
+    {
+    }
+    double lineHeight() const { return lineHeight_; }
+    int count(QString text, double width) const
+    {
+        text.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(text, font_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        int lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+        return std::max(1, lines);
+    }
+
+private:
+    QFont font_;
+    double lineHeight_;
+};
+
 } // namespace
 
 void SheetLayout::build(const sheet::Sheet& sheet, const sheet::biff::XlsFile& file, int sheetIndex,
@@ -126,28 +161,34 @@ void SheetLayout::readRows(const sheet::Sheet& sheet, const sheet::biff::XlsFile
 
     // Rows without a height set by hand grow to show their text in full, as
     // a spreadsheet fits them when their content changes.
-    std::map<int, QFontMetricsF> metrics;
-    auto metricsOf = [&](int font) -> const QFontMetricsF& {
-        auto it = metrics.find(font);
-        if (it == metrics.end())
-            it = metrics.emplace(font, QFontMetricsF(styles.font(font).qfont(1.0))).first;
+    std::map<int, TextLines> fonts;
+    auto linesOf = [&](int font) -> const TextLines& {
+        auto it = fonts.find(font);
+        if (it == fonts.end())
+            it = fonts.emplace(font, TextLines(styles.font(font).qfont(1.0))).first;
         return it->second;
     };
     sheet.forEachCell([&](sheet::CellAddress at, const sheet::Cell& cell) {
         if (at.row >= count || custom[size_t(at.row)] || cell.value().isEmpty())
             return;
-        const CellStyle& style = styles.style(cell.xf());
-        const QFontMetricsF& fm = metricsOf(style.font);
-        double needed = fm.height() + 2;
+        // An area merged over several rows takes the room its rows have; a
+        // hidden column shows nothing.
         const auto merge = mergeAt(at.col, at.row);
-        if (style.wrap && !merge) {
-            const double width = std::max(1.0, columnX(at.col + 1) - columnX(at.col) - 2 * kTextPadding);
-            const QString text = sheet.text(at.col, at.row);
-            needed = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height() + 2;
-        }
-        if (!merge || merge->first.row == merge->last.row)
-            heights[size_t(at.row)] = std::max(heights[size_t(at.row)], std::ceil(needed));
+        if (merge && merge->first.row != merge->last.row)
+            return;
+        const sheet::CellRange area = merge.value_or(sheet::CellRange{at, at});
+        const double width = columnX(area.last.col + 1) - columnX(area.first.col);
+        if (width <= 0)
+            return;
+        const CellStyle& style = styles.style(cell.xf());
+        const TextLines& font = linesOf(style.font);
+        int lines = 1;
+        if (style.wrap)
+            lines = font.count(sheet.text(at.col, at.row), std::max(1.0, width - 2 * kTextPadding));
+        heights[size_t(at.row)] = std::max(heights[size_t(at.row)], lines * font.lineHeight());
     });
+    needed_ = heights;
+    standardRow_ = standard;
     for (int row = 0; row < count; ++row)
         if (sheet.isRowHidden(row))
             heights[size_t(row)] = 0;
@@ -253,4 +294,4 @@ sheet::CellRange SheetLayout::expandToMerges(sheet::CellRange range) const
     return range;
 }
 
-} // namespace lisdor
+} // namespace sheet::look

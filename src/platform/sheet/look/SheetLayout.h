@@ -14,14 +14,15 @@ class XlsFile;
 }
 } // namespace sheet
 
-namespace lisdor {
+namespace sheet::look {
 
 class CellStyles;
 
 // The geometry of one sheet at scale 1 (pixels of a 96 dpi screen): column
 // widths and row heights (0 when hidden), their offsets, merged areas, and
 // the window settings the file gives. Covers the used area and a margin of
-// empty cells around it.
+// empty cells around it. A row without a height set by hand is as tall as
+// its texts need, measured with the file's fonts: needs a GUI application.
 class SheetLayout {
 public:
     void build(const sheet::Sheet& sheet, const sheet::biff::XlsFile& file, int sheetIndex, const CellStyles& styles);
@@ -36,6 +37,10 @@ public:
     double height() const { return rowY_.back(); }
     bool isColumnHidden(int col) const { return columnWidth(col) <= 0; }
     bool isRowHidden(int row) const { return rowHeight(row) <= 0; }
+    // The height a row has shown or not: its height set by hand, or else the
+    // most its cells' texts take, at least the sheet's standard height.
+    double neededRowHeight(int row) const { return row >= 0 && row < rowCount() ? needed_[size_t(row)] : standardRow_; }
+    double standardRowHeight() const { return standardRow_; }
     // The column or row at an offset (the last one past the end).
     int columnAt(double x) const;
     int rowAt(double y) const;
@@ -60,6 +65,8 @@ private:
 
     std::vector<double> colX_{0.0};
     std::vector<double> rowY_{0.0};
+    std::vector<double> needed_;
+    double standardRow_ = 17;
     std::vector<sheet::CellRange> merges_;
     QHash<quint32, int> mergeOf_; // row * 256 + col -> index into merges_
     std::optional<sheet::CellRange> used_;
@@ -67,4 +74,4 @@ private:
     int zoom_ = 100;
 };
 
-} // namespace lisdor
+} // namespace sheet::look

@@ -1,11 +1,11 @@
-#include "CellStyles.h"
+#include "platform/sheet/look/CellStyles.h"
 
-#include "Palette.h"
+#include "platform/sheet/look/Palette.h"
 
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/biff/stream/ByteReader.h"
 
-namespace lisdor {
+namespace sheet::look {
 namespace {
 
 constexpr std::uint16_t kFontSid = 0x0031;
@@ -140,4 +140,4 @@ const FontStyle& CellStyles::font(int index) const
     return at >= 0 && at < int(fonts_.size()) ? fonts_[size_t(at)] : fonts_.front();
 }
 
-} // namespace lisdor
+} // namespace sheet::look

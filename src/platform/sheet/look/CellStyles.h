@@ -11,7 +11,7 @@ namespace sheet::biff {
 class XlsFile;
 }
 
-namespace lisdor {
+namespace sheet::look {
 
 // A font of the workbook (FONT record), sizes in points.
 struct FontStyle {
@@ -81,4 +81,4 @@ private:
     CellStyle default_;
 };
 
-} // namespace lisdor
+} // namespace sheet::look
