@@ -3,9 +3,9 @@
 #include "core/Paths.h"
 #include "documents/KeyValues.h"
 #include "documents/OfficeRequests.h"
-#include "platform/db/Abort.h"
 #include "platform/office/ExcelApplication.h"
 #include "platform/office/OfficeError.h"
+#include "platform/office/OfficeTask.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +21,19 @@ const QString kExcelMissing = QStringLiteral("Извините, у Вас не �
 QString folderError(const QString& folder)
 {
     return QStringLiteral("Ошибка ввода-вывода: папку отчетов \"%1\" нельзя сделать текущей.").arg(QDir::toNativeSeparators(folder));
+}
+
+// A call whose refusal the request goes on without; an office that went
+// away (or did not answer) still ends the request.
+template <class Call>
+void ignoringRefusal(Call&& call)
+{
+    try {
+        call();
+    } catch (const office::OfficeGoneError&) {
+        throw;
+    } catch (const office::OfficeError&) {
+    }
 }
 
 } // namespace
@@ -39,40 +52,38 @@ QString ExcelFiller::reportsFolder() const
 
 void ExcelFiller::OpenTemplateInExcel(const QString& FileName)
 {
+    RunTemplateRequest(FileName, [&](office::OfficeTask& task) { fill(task, FileName); });
+}
+
+void ExcelFiller::fill(office::OfficeTask& task, const QString& FileName)
+{
+    // The pending edits posted, on the program's thread.
+    const KeySources sources = task.inCallerThread(sources_);
     // An early end leaves no hidden workbook that the user could neither see
-    // nor close: after the message (if any) the references go, which closes
-    // the unshown workbook, and an office holding nothing else is ended.
-    const auto endEarly = [this] {
-        release();
-        EndOfficeIfIdle();
-    };
+    // nor close: the references go, which closes the unshown workbook, and
+    // an office holding nothing else is ended (after the message, if any).
     try {
-        const KeySources sources = sources_();
         StartExcel();
+        task.throwIfCancelled(); // before the workbook is made
         if (!OpenExcelTemplate(FileName, 1)) {
-            endEarly();
+            release();
+            EndOfficeIfIdle();
             return;
         }
-        try {
-            excel_->setDefaultFilePath(reportsFolder());
-        } catch (const office::OfficeError&) {
-            // the user's Save dialog then opens elsewhere
-        }
-        if (!QDir::setCurrent(reportsFolder()))
-            throw std::runtime_error(folderError(reportsFolder()).toStdString());
-        ExcelFillKeys(sources);
-        try {
-            sheet_->pageSetup().setCenterHorizontally(true);
-        } catch (const office::OfficeError&) {
-            // printed as the template says
-        }
+        // Refused, the user's Save dialog opens elsewhere.
+        ignoringRefusal([&] { excel_->setDefaultFilePath(reportsFolder()); });
+        const std::vector<FillStep> steps = task.inCallerThread([&] {
+            if (!QDir::setCurrent(reportsFolder()))
+                throw std::runtime_error(folderError(reportsFolder()).toStdString());
+            return BuildFillSteps(Filler::Excel, sources);
+        });
+        ExcelFillKeys(task, steps);
+        // Refused, it prints as the template says.
+        ignoringRefusal([&] { sheet_->pageSetup().setCenterHorizontally(true); });
         handOver();
-    } catch (const db::Abort&) {
-        endEarly();
+    } catch (...) {
+        release();
         throw;
-    } catch (const std::exception& error) {
-        ReportRequestError(QString::fromUtf8(error.what()));
-        endEarly();
     }
 }
 
@@ -105,6 +116,8 @@ bool ExcelFiller::StartExcel()
         excel_ = std::make_unique<office::ExcelApplication>();
         NoteOfficeUsed();
         excel_->setVisible(false);
+    } catch (const office::OfficeGoneError&) {
+        throw; // it runs but does not answer
     } catch (const office::OfficeError&) {
         throw office::OfficeStartError(kExcelMissing);
     }
@@ -121,9 +134,11 @@ bool ExcelFiller::OpenExcelTemplate(const QString& FileName, int index)
     return true;
 }
 
-void ExcelFiller::ExcelFillKeys(const KeySources& sources)
+void ExcelFiller::ExcelFillKeys(office::OfficeTask& task, const std::vector<FillStep>& steps)
 {
-    for (const FillStep& step : BuildFillSteps(Filler::Excel, sources)) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        task.step(static_cast<int>(i), static_cast<int>(steps.size()));
+        const FillStep& step = steps[i];
         if (!step.key.isEmpty()) {
             excel_->cells().replace(step.key, step.number ? QVariant(*step.number) : QVariant(step.text), office::XlPart,
                                     office::XlByRows, false);

@@ -6,14 +6,18 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace office {
 class ExcelApplication;
+class OfficeTask;
 class Workbook;
 class Worksheet;
 } // namespace office
 
 namespace documents {
+
+struct FillStep;
 
 // Fills a new spreadsheet from one of the user's templates: its active sheet
 // gets the open estimate's particulars, rows 5 and 113 of the first sheet
@@ -26,17 +30,20 @@ public:
     explicit ExcelFiller(SourcesReader sources = ProgramFillSources);
     virtual ~ExcelFiller();
 
-    // The whole request. Failures are shown in the standard error dialog;
-    // a request that ends early then closes its hidden workbook and ends an
-    // office left holding nothing.
+    // The whole request, its office work off the calling thread (see
+    // RunTemplateRequest). Failures are shown in the standard error dialog (an
+    // office that went away or did not answer in Russian); a request that
+    // ends early closes its hidden workbook and ends an office left holding
+    // nothing. A cancelled request leaves no workbook and no message.
     void OpenTemplateInExcel(const QString& FileName);
     // Starts (or reuses) the office, hidden. Raises office::OfficeStartError
     // "Извините, у Вас не установлен Excel. Открытие отчета не возможно.".
     bool StartExcel();
     // A new workbook from the template; false when the file does not exist.
     bool OpenExcelTemplate(const QString& FileName, int index);
-    // Replaces the keys in the active sheet and hides the fixed rows.
-    void ExcelFillKeys(const KeySources& sources);
+    // Replaces the keys in the active sheet and hides the fixed rows, one
+    // step of the task each.
+    void ExcelFillKeys(office::OfficeTask& task, const std::vector<FillStep>& steps);
     // Clears the three references (program exit).
     void XLSReportFinalization();
 
@@ -46,11 +53,13 @@ public:
     QString reportsFolder() const;
 
 protected:
-    // Just before the workbook is shown (for tests: it can still be read
-    // there, also in a display-less run).
+    // Just before the workbook is shown, on the request's thread (for tests:
+    // it can still be read there, also in a display-less run).
     virtual void handingOver(office::ExcelApplication&, office::Workbook&, office::Worksheet&) {}
 
 private:
+    // The office work of a request.
+    void fill(office::OfficeTask& task, const QString& FileName);
     void handOver();
     void release();
     SourcesReader sources_;

@@ -1,17 +1,66 @@
 #include "documents/OfficeRequests.h"
 
+#include "documents/OfficeWaitDialog.h"
+#include "platform/db/Abort.h"
 #include "platform/office/Office.h"
+#include "platform/office/OfficeError.h"
+#include "platform/office/OfficeTask.h"
 #include "platform/widgets/Application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <atomic>
+#include <memory>
 
 namespace documents {
 
 namespace {
-bool g_officeUsed = false;
+
+std::atomic<bool> g_officeUsed = false;
+
+// Runs the work and returns when it has ended; raises what it raised.
+void runOfficeTask(const QString& templateFile, const std::function<void(office::OfficeTask&)>& work)
+{
+    office::OfficeTask task(work);
+    // Shown at once: while it is up, the main window takes no input and
+    // cannot be closed under the request.
+    std::unique_ptr<OfficeWaitDialog> dialog;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        dialog = std::make_unique<OfficeWaitDialog>(templateFile, task, QApplication::activeWindow());
+        dialog->show();
+    }
+    task.start();
+    task.wait(-1);
+    dialog.reset();
+    task.finish();
 }
 
-void ReportRequestError(const QString& message)
+} // namespace
+
+void RunTemplateRequest(const QString& templateFile, const std::function<void(office::OfficeTask&)>& work)
 {
-    widgets::Application::reportError(message);
+    try {
+        runOfficeTask(templateFile, work);
+    } catch (const db::Abort&) {
+        EndOfficeIfIdle();
+        throw;
+    } catch (const office::OfficeCancelled&) {
+        EndOfficeIfIdle();
+    } catch (const std::exception& error) {
+        widgets::Application::reportError(OfficeFailureText(error, templateFile));
+        EndOfficeIfIdle();
+    }
+}
+
+QString OfficeFailureText(const std::exception& error, const QString& templateFile)
+{
+    const QString name = QFileInfo(templateFile).fileName();
+    if (dynamic_cast<const office::OfficeTimeoutError*>(&error))
+        return QStringLiteral("LibreOffice не ответил вовремя, и программа его закрыла. Документ по шаблону «%1» не создан.").arg(name);
+    if (dynamic_cast<const office::OfficeGoneError*>(&error))
+        return QStringLiteral("LibreOffice неожиданно завершил работу. Документ по шаблону «%1» не создан.").arg(name);
+    return QString::fromUtf8(error.what());
 }
 
 void NoteOfficeUsed()

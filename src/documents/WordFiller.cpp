@@ -2,8 +2,8 @@
 
 #include "documents/KeyValues.h"
 #include "documents/OfficeRequests.h"
-#include "platform/db/Abort.h"
 #include "platform/office/OfficeError.h"
+#include "platform/office/OfficeTask.h"
 #include "platform/office/WordApplication.h"
 
 namespace documents {
@@ -21,9 +21,13 @@ WordFiller::~WordFiller() = default;
 
 void WordFiller::FillWordTemplate(const QString& FileName)
 {
-    // The document as far as it got goes to the user; the message follows,
-    // and an office left holding nothing (no display, or the document never
-    // made) is ended.
+    RunTemplateRequest(FileName, [&](office::OfficeTask& task) { fill(task, FileName); });
+}
+
+void WordFiller::fill(office::OfficeTask& task, const QString& FileName)
+{
+    // The document as far as it got goes to the user, and the message
+    // follows; an office left holding nothing is ended after it.
     const auto handOver = [this] {
         if (word_) {
             handingOver(*word_);
@@ -31,40 +35,40 @@ void WordFiller::FillWordTemplate(const QString& FileName)
         }
         word_.reset();
     };
-    // On the way out of a failed request: a second failure (the office gone)
-    // must not hide the first one.
-    const auto handOverQuietly = [&] {
+    // The pending edits posted, on the program's thread.
+    const KeySources sources = task.inCallerThread(sources_);
+    try {
+        word_.reset();
+        try {
+            word_ = std::make_unique<office::WordApplication>();
+        } catch (const office::OfficeGoneError&) {
+            throw; // it runs but does not answer
+        } catch (const office::OfficeError&) {
+            throw office::OfficeStartError(kWordMissing);
+        }
+        NoteOfficeUsed();
+        task.throwIfCancelled(); // before the document is made
+        word_->setDisplayAlerts(0);
+        word_->documents().add(FileName);
+        word_->selection().find().clearFormatting();
+        const std::vector<FillStep> steps = task.inCallerThread([&] { return BuildFillSteps(Filler::Word, sources); });
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            task.step(static_cast<int>(i), static_cast<int>(steps.size()));
+            if (!steps[i].key.isEmpty())
+                WordReplaceAll(steps[i].key, steps[i].text);
+        }
+        handOver();
+    } catch (const office::OfficeCancelled&) {
+        word_.reset(); // no half-filled document
+        throw;
+    } catch (...) {
+        // A second failure (the office gone) must not hide the first one.
         try {
             handOver();
         } catch (const std::exception&) {
             word_.reset();
         }
-    };
-    try {
-        const KeySources sources = sources_();
-        word_.reset();
-        try {
-            word_ = std::make_unique<office::WordApplication>();
-        } catch (const office::OfficeError&) {
-            throw office::OfficeStartError(kWordMissing);
-        }
-        NoteOfficeUsed();
-        word_->setDisplayAlerts(0);
-        word_->documents().add(FileName);
-        word_->selection().find().clearFormatting();
-        for (const FillStep& step : BuildFillSteps(Filler::Word, sources)) {
-            if (!step.key.isEmpty())
-                WordReplaceAll(step.key, step.text);
-        }
-        handOver();
-    } catch (const db::Abort&) {
-        handOverQuietly();
-        EndOfficeIfIdle();
         throw;
-    } catch (const std::exception& error) {
-        handOverQuietly();
-        ReportRequestError(QString::fromUtf8(error.what()));
-        EndOfficeIfIdle();
     }
 }
 

@@ -7,8 +7,9 @@
 #include <memory>
 
 namespace office {
+class OfficeTask;
 class WordApplication;
-}
+} // namespace office
 
 namespace documents {
 
@@ -20,9 +21,12 @@ public:
     explicit WordFiller(SourcesReader sources = ProgramFillSources);
     virtual ~WordFiller();
 
-    // The whole request. A word processor that cannot be started raises
-    // office::OfficeStartError "Word не установлен."; any other failure is
-    // raised after the document (as far as it got) is handed over.
+    // The whole request, its office work off the calling thread (see
+    // RunTemplateRequest). Failures go to the standard error dialog: a word
+    // processor that cannot be started as "Word не установлен.", an office
+    // that went away or did not answer in Russian, any other after the
+    // document (as far as it got) is handed over. A cancelled request leaves
+    // no document and no message.
     void FillWordTemplate(const QString& FileName);
     // Replaces every occurrence of the key, as a whole word.
     void WordReplaceAll(const QString& Key, const QString& Value);
@@ -30,11 +34,14 @@ public:
     void WORDUnitFinalization();
 
 protected:
-    // Just before the document is handed over (for tests: its text is
-    // still readable there, also in a display-less run).
+    // Just before the document is handed over, on the request's thread (for
+    // tests: its text is still readable there, also in a display-less run).
     virtual void handingOver(office::WordApplication&) {}
 
 private:
+    // The office work of a request.
+    void fill(office::OfficeTask& task, const QString& FileName);
+
     SourcesReader sources_;
     std::unique_ptr<office::WordApplication> word_; // the Word reference
 };

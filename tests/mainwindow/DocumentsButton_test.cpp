@@ -2,28 +2,85 @@
 // The documents button of the started program: its right-click menu offers
 // the templates folder, and a click posts the estimate and opens the
 // template dialog on the templates folder with the templates' one filter.
+// A request to an office that stopped answering leaves the window answering
+// and the project intact, and can be cancelled.
 
 #include "ModalScript.h"
+#include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "documents/OfficeWaitDialog.h"
 #include "documents/UserTemplates.h"
 #include "mainwindow/TMainForm.h"
+#include "platform/office/Office.h"
+#include "platform/office/OfficeTestEnvironment.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/DBEdit.h"
 #include "support/ProgramTestMain.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kTemplate = QStringLiteral("Служебная записка.txt");
+
+} // namespace
 
 class DocumentsButtonTest : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<TestProgram> program;
+    QTemporaryDir officeProfile;
+    QStringList messages;
+
+    QString templateFile() const { return program->file(QStringLiteral("Шаблоны документов/") + kTemplate); }
+
+    void clickDocuments() { QTest::mouseClick(MainForm->bsSkinSpeedButton1, Qt::LeftButton); }
+
+    // A request that fills the template without a message, on a running office.
+    void requestWorks()
+    {
+        messages.clear();
+        ModalScript script;
+        script.choose(templateFile());
+        clickDocuments();
+        QVERIFY(script.done());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+        QVERIFY(office::Office::instance().processAlive());
+    }
+
+    // An edit of the project that the request posts and must keep.
+    void editProject()
+    {
+        MainForm->CONF_OBJECT->setText(QStringLiteral("Склад № 3"));
+    }
+
+    void checkProjectIntact()
+    {
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(MainForm->isEnabled());
+        QCOMPARE(MainForm->CONF_OBJECT->text(), QStringLiteral("Склад № 3"));
+        QCOMPARE(DM->P.fieldByName(QStringLiteral("З_Объект")).asString(), QStringLiteral("Склад № 3"));
+        QVERIFY(CurrentProjectFile.isEmpty());
+    }
 
 private slots:
+    void initTestCase()
+    {
+        testing_support::UseOwnHeadlessOffice(officeProfile.filePath(QStringLiteral("profile")), QStringLiteral("kerbo-documents-button"));
+    }
+
+    void cleanupTestCase() { office::Office::instance().end(); }
+
     void init()
     {
         program = std::make_unique<TestProgram>(QStringList(), [](const testing_support::TempDir& dir) {
@@ -31,9 +88,15 @@ private slots:
         });
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        messages.clear();
+        widgets::Application::setErrorReporter([this](const QString& message) { messages << message; });
     }
 
-    void cleanup() { program.reset(); }
+    void cleanup()
+    {
+        widgets::Application::setErrorReporter({});
+        program.reset();
+    }
 
     void buttonAndItsMenu()
     {
@@ -63,6 +126,89 @@ private slots:
         QCOMPARE(QDir(script.dialogFolder()).canonicalPath(), QDir(program->file(QStringLiteral("Шаблоны документов"))).canonicalPath());
         QCOMPARE(script.dialogSelection().size(), 0);
         QCOMPARE(script.dialogFilters(), QStringList{documents::kUserTemplatesFilter});
+    }
+
+    void aStoppedOfficeLeavesTheWindowAnsweringAndTheProjectIntact()
+    {
+        requestWorks(); // our office runs
+        office::Office& office = office::Office::instance();
+        const pid_t group = static_cast<pid_t>(office.pid());
+        editProject();
+
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(20);
+        int ticksAtWait = -1;
+        QString waitText;
+        {
+            testing_support::StoppedProcess stopped(testing_support::RealOfficeProcess(group), 30000);
+            QVERIFY(stopped.pid() > 0);
+            const testing_support::OfficeLimits limits(1500, 1500);
+            ModalScript script;
+            script.choose(templateFile()).handle([&](QWidget* modal) {
+                if (auto* wait = qobject_cast<documents::OfficeWaitDialog*>(modal)) {
+                    ticksAtWait = ticks;
+                    waitText = wait->findChild<QLabel*>()->text();
+                }
+            });
+            clickDocuments();
+            QVERIFY(script.done());
+            QVERIFY(testing_support::ProcessEnds(stopped.pid()));
+        }
+        // The progress window showed while the request waited, and the
+        // program's timers went on meanwhile.
+        QCOMPARE(waitText, QStringLiteral("Заполнение документа по шаблону «%1»…").arg(kTemplate));
+        QVERIFY(ticksAtWait >= 0);
+        QVERIFY(ticks > ticksAtWait);
+        QCOMPARE(messages, QStringList{QStringLiteral("LibreOffice не ответил вовремя, и программа его закрыла. "
+                                                      "Документ по шаблону «%1» не создан.")
+                                           .arg(kTemplate)});
+        QVERIFY(testing_support::ProcessEnds(group));
+        checkProjectIntact();
+
+        requestWorks();
+        QVERIFY(office.pid() != group);
+        checkProjectIntact();
+    }
+
+    void cancellingEndsTheRequestCleanly()
+    {
+        requestWorks();
+        office::Office& office = office::Office::instance();
+        const pid_t group = static_cast<pid_t>(office.pid());
+        editProject();
+
+        QString textAfterCancel;
+        bool waitingAfterCancel = false;
+        {
+            // Stopped until "Отмена" is pressed: the request is sure to be
+            // waiting then.
+            testing_support::StoppedProcess stopped(testing_support::RealOfficeProcess(group), 30000);
+            QVERIFY(stopped.pid() > 0);
+            ModalScript script;
+            script.choose(templateFile()).handle([&](QWidget* modal) {
+                auto* wait = qobject_cast<documents::OfficeWaitDialog*>(modal);
+                if (!wait)
+                    return;
+                QTest::mouseClick(wait->findChild<QPushButton*>(QStringLiteral("BTN_Cancel")), Qt::LeftButton);
+                textAfterCancel = wait->findChild<QLabel*>()->text();
+                waitingAfterCancel = wait->isVisible();
+                stopped.resume();
+            });
+            clickDocuments();
+            QVERIFY(script.done());
+        }
+        // The window stays until the request has ended, then nothing is left:
+        // no message, no document (the office, holding nothing, is ended).
+        QCOMPARE(textAfterCancel, QStringLiteral("Отмена…"));
+        QVERIFY(waitingAfterCancel);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+        QVERIFY(!office.processAlive());
+        checkProjectIntact();
+
+        requestWorks();
+        checkProjectIntact();
     }
 };
 

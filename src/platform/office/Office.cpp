@@ -3,6 +3,7 @@
 #include "platform/office/OfficeError.h"
 #include "platform/office/OfficeProcess.h"
 #include "platform/office/OfficeProfile.h"
+#include "CallLimit.h"
 #include "UnoSupport.h"
 
 #include <QDir>
@@ -62,19 +63,39 @@ struct Office::Impl {
         context.clear();
     }
 
+    // Ends the office (the real one with its launcher) and forgets it.
+    void killAndForget()
+    {
+        forgetConnection();
+        process.killGroup();
+        QFile::remove(pidFile());
+    }
+
+    // The watchdog ended an office that did not answer.
+    OfficeTimeoutError ended()
+    {
+        killAndForget();
+        return OfficeTimeoutError(QStringLiteral("The office did not answer in time"));
+    }
+
+    // Throws OfficeTimeoutError when the office does not answer in time.
     bool connectionAnswers()
     {
         if (!desktop.is())
             return false;
+        const CallLimit limit(settings.probeTimeoutMs);
         try {
             desktop->getCurrentFrame();
             return true;
         } catch (const css::uno::Exception&) {
+            if (limit.expired())
+                throw ended();
             return false;
         }
     }
 
-    // One attempt; false while nobody listens on the pipe.
+    // One attempt; false while nobody listens on the pipe. Throws
+    // OfficeTimeoutError when an office that listens does not answer in time.
     bool tryConnect()
     {
         // The bridge writes to a socket: an office that goes away must give
@@ -82,6 +103,7 @@ struct Office::Impl {
         ::signal(SIGPIPE, SIG_IGN);
         const Reference<css::uno::XComponentContext> local = localContext();
         const QString url = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(settings.pipeName);
+        const CallLimit limit(settings.probeTimeoutMs);
         try {
             Reference<css::bridge::XUnoUrlResolver> resolver(
                 local->getServiceManager()->createInstanceWithContext(
@@ -95,10 +117,11 @@ struct Office::Impl {
             context = remote;
             desktop = remoteDesktop;
             return true;
-        } catch (const css::connection::NoConnectException&) {
-            return false;
         } catch (const css::uno::Exception&) {
-            // A pipe that vanished mid-way or an office still starting.
+            // Nobody listens, a pipe that vanished mid-way or an office still
+            // starting; or the watchdog ended the office.
+            if (limit.expired())
+                throw ended();
             return false;
         }
     }
@@ -158,10 +181,10 @@ struct Office::Impl {
         writePidFile();
         if (!connectWhileAlive(settings.startTimeoutMs)) {
             const bool ended = !process.alive();
-            process.killGroup();
-            QFile::remove(pidFile());
-            throw OfficeStartError(ended ? QStringLiteral("The office ended before it answered")
-                                         : QStringLiteral("The office did not answer in time"));
+            killAndForget();
+            if (!ended)
+                throw OfficeTimeoutError(QStringLiteral("The office did not answer in time"));
+            throw OfficeStartError(QStringLiteral("The office ended before it answered"));
         }
     }
 };
@@ -196,15 +219,18 @@ const OfficeSettings& Office::settings() const
 void Office::ensureRunning()
 {
     Impl& d = *impl_;
+    const bool wasConnected = d.desktop.is();
     if (d.process.valid() && d.process.alive() && d.connectionAnswers())
         return;
     d.forgetConnection();
     if (!d.process.valid() || !d.process.alive())
         d.adoptFromPidFile();
     if (d.process.valid()) {
-        // Ours and alive: it may still be starting. One that never answers is
-        // ended rather than left hanging beside the new one.
-        if (d.connectWhileAlive(d.settings.startTimeoutMs))
+        // An office whose connection broke answers a new one at once, or is
+        // going away; one that an earlier run of the program left may still
+        // be starting. One that does not answer is ended rather than left
+        // hanging beside the new one.
+        if (d.connectWhileAlive(wasConnected ? 0 : d.settings.probeTimeoutMs))
             return;
         d.process.killGroup();
     }
@@ -226,8 +252,9 @@ void Office::end(int waitMs)
     Impl& d = *impl_;
     if (!d.process.valid())
         d.adoptFromPidFile();
-    if (d.desktop.is() || (d.process.valid() && d.process.alive() && d.tryConnect())) {
-        try {
+    try {
+        if (d.desktop.is() || (d.process.valid() && d.process.alive() && d.tryConnect())) {
+            const CallLimit limit(d.settings.probeTimeoutMs);
             // A modified document would make terminate() wait for an answer
             // to "save changes?" on a display: close them unasked first.
             Reference<css::container::XEnumerationAccess> components(d.desktop->getComponents(), UNO_QUERY);
@@ -238,9 +265,11 @@ void Office::end(int waitMs)
                     document->close(true);
             }
             d.desktop->terminate();
-        } catch (const css::uno::Exception&) {
-            // The office may go away before it answers.
         }
+    } catch (const css::uno::Exception&) {
+        // The office may go away before it answers.
+    } catch (const OfficeTimeoutError&) {
+        // It did not answer and has been ended.
     }
     d.forgetConnection();
     if (d.process.valid()) {
@@ -253,15 +282,18 @@ void Office::end(int waitMs)
 void Office::endIfIdle()
 {
     Impl& d = *impl_;
-    if (!d.process.valid() || !d.process.alive() || !d.connectionAnswers())
-        return;
     try {
+        if (!d.process.valid() || !d.process.alive() || !d.connectionAnswers())
+            return;
+        const CallLimit limit(d.settings.probeTimeoutMs);
         Reference<css::container::XEnumerationAccess> components(
             Reference<css::frame::XDesktop>(d.desktop)->getComponents(), UNO_QUERY);
         if (components.is() && components->createEnumeration()->hasMoreElements())
             return;
     } catch (const css::uno::Exception&) {
         return;
+    } catch (const OfficeTimeoutError&) {
+        return; // ended already
     }
     end();
 }
@@ -274,9 +306,7 @@ void Office::detach()
 
 void Office::killNow()
 {
-    Impl& d = *impl_;
-    d.forgetConnection();
-    d.process.killGroup();
+    impl_->killAndForget();
 }
 
 void Office::killFromSignalHandler() noexcept

@@ -13,7 +13,10 @@ namespace office {
 // or a pipe left behind by one, is noticed at the next use and a new office is
 // started. The launcher's process id is kept in the profile folder, so that a
 // later run of the program reuses (or ends) an office a former run left open
-// with the user's documents. Not thread-safe: use it from one thread.
+// with the user's documents. Every wait on the office is bounded by the
+// limits of its settings: an office that does not answer in time is ended
+// (its process group killed) and the waiting call raises OfficeTimeoutError.
+// Not thread-safe: use it from one thread at a time.
 class Office {
 public:
     static Office& instance();
@@ -24,7 +27,9 @@ public:
     const OfficeSettings& settings() const;
 
     // Connects to our running office or starts one.
-    // Throws OfficeStartError when the office cannot be started or reached.
+    // Throws OfficeStartError when the office cannot be started or reached,
+    // OfficeTimeoutError when it did not answer in time (it is ended then;
+    // the next call starts a new one).
     void ensureRunning();
     // Our office's launcher process id (0 when none is known). The real
     // office is a child of it, in its process group.
@@ -43,8 +48,8 @@ public:
     // Forgets the office without ending it, as a program run that ends while
     // the user works in the office does; the next use adopts it again.
     void detach();
-    // Kills the office's process group at once: for tests that need a dead
-    // office, and for crash paths.
+    // Kills the office's process group at once and forgets it: for tests
+    // that need a dead office, and for an office found gone or not answering.
     void killNow();
     // Async-signal-safe: kills the group of the office last started.
     static void killFromSignalHandler() noexcept;

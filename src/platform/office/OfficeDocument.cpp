@@ -69,6 +69,7 @@ void OfficeDocument::close() noexcept
     if (!component_.is())
         return;
     try {
+        const CallLimit limit(callLimitMs());
         Reference<css::util::XCloseable> closeable(component_, UNO_QUERY);
         if (closeable.is())
             closeable->close(true);

@@ -24,4 +24,22 @@ public:
     using OfficeError::OfficeError;
 };
 
+// The office ended while it was in use: it went away, or we ended it.
+class OfficeGoneError : public OfficeError {
+public:
+    using OfficeError::OfficeError;
+};
+
+// The office did not answer within its time limit, so we ended it.
+class OfficeTimeoutError : public OfficeGoneError {
+public:
+    using OfficeGoneError::OfficeGoneError;
+};
+
+// The user cancelled a request (OfficeTask::cancel): nothing to report.
+class OfficeCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
 } // namespace office

@@ -1,5 +1,7 @@
 #include "UnoSupport.h"
 
+#include "platform/office/Office.h"
+
 #include <QUrl>
 
 namespace office {
@@ -39,9 +41,18 @@ void throwOfficeError(const QString& what, const css::uno::Exception& error)
     throw OfficeError(message.isEmpty() ? what : QStringLiteral("%1: %2").arg(what, message));
 }
 
-void throwOfficeGone(const QString& what)
+int callLimitMs()
 {
-    throw OfficeError(QStringLiteral("%1: the office is no longer running").arg(what));
+    return Office::instance().settings().callTimeoutMs;
+}
+
+void throwOfficeGone(const QString& what, const CallLimit& limit)
+{
+    if (limit.expired()) {
+        Office::instance().killNow();
+        throw OfficeTimeoutError(QStringLiteral("%1: the office did not answer in time").arg(what));
+    }
+    throw OfficeGoneError(QStringLiteral("%1: the office is no longer running").arg(what));
 }
 
 } // namespace office

@@ -3,6 +3,7 @@
 // Private to the office layer: UNO types and the conversions at its boundary.
 
 #include "platform/office/OfficeError.h"
+#include "CallLimit.h"
 
 #include <QString>
 
@@ -36,18 +37,28 @@ css::beans::PropertyValue property(const char* name, const css::uno::Any& value)
 Reference<css::frame::XDesktop> officeDesktop();
 Reference<css::uno::XComponentContext> officeContext();
 
-[[noreturn]] void throwOfficeError(const QString& what, const css::uno::Exception& error);
-[[noreturn]] void throwOfficeGone(const QString& what);
+// The time limit of each call of a request (OfficeSettings::callTimeoutMs).
+int callLimitMs();
 
-// Runs one piece of UNO work; a UNO exception leaves it as OfficeError.
+[[noreturn]] void throwOfficeError(const QString& what, const css::uno::Exception& error);
+// OfficeTimeoutError when the limit expired (the office is forgotten then),
+// else OfficeGoneError.
+[[noreturn]] void throwOfficeGone(const QString& what, const CallLimit& limit);
+
+// Runs one piece of UNO work within the call limit; a UNO exception leaves it
+// as OfficeError: OfficeGoneError when the office went away,
+// OfficeTimeoutError when it did not answer in time and was ended.
 template <class Work>
 auto unoCall(const QString& what, Work&& work) -> decltype(work())
 {
+    const CallLimit limit(callLimitMs());
     try {
         return std::forward<Work>(work)();
     } catch (const css::lang::DisposedException&) {
-        throwOfficeGone(what);
+        throwOfficeGone(what, limit);
     } catch (const css::uno::Exception& error) {
+        if (limit.expired())
+            throwOfficeGone(what, limit);
         throwOfficeError(what, error);
     }
 }

@@ -3,10 +3,16 @@
 #include "platform/office/Office.h"
 #include "platform/office/OfficeSettings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
+#include <signal.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -14,7 +20,11 @@ namespace testing_support {
 namespace {
 
 qint64 g_startMs = 0;
+constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 
+// Ends the office, then the program with the signal. (Handing the signal on
+// to a test framework's handler instead can make the two hand it back and
+// forth for ever.)
 void killOfficeAndReraise(int signal)
 {
     office::Office::killFromSignalHandler();
@@ -25,6 +35,17 @@ void killOfficeAndReraise(int signal)
 void killOfficeAtExit()
 {
     office::Office::killFromSignalHandler();
+}
+
+// Fields of /proc/<pid>/stat after the command's name: state, ppid, pgrp.
+QList<QByteArray> statFields(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const qsizetype nameEnd = text.lastIndexOf(')');
+    return nameEnd < 0 ? QList<QByteArray>() : text.mid(nameEnd + 2).split(' ');
 }
 
 } // namespace
@@ -42,12 +63,14 @@ void UseOwnHeadlessOffice(const QString& profileDir, const QString& pipePrefix)
     settings.headless = true;
     office::Office::instance().configure(settings);
     std::atexit(killOfficeAtExit);
+    for (int signal : kFatalSignals) {
+        if (std::signal(signal, killOfficeAndReraise) == SIG_IGN)
+            std::signal(signal, SIG_IGN); // not ours to take
+    }
 }
 
 void OfficeTestEnvironment::SetUp()
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
-        std::signal(signal, killOfficeAndReraise);
     UseOwnHeadlessOffice(profile_.path() + QStringLiteral("/profile"), QStringLiteral("kerbo-test"));
     QElapsedTimer timer;
     timer.start();
@@ -58,6 +81,82 @@ void OfficeTestEnvironment::SetUp()
 void OfficeTestEnvironment::TearDown()
 {
     office::Office::instance().end();
+}
+
+OfficeLimits::OfficeLimits(int probeMs, int callMs)
+{
+    office::OfficeSettings settings = office::Office::instance().settings();
+    probeMs_ = std::exchange(settings.probeTimeoutMs, probeMs);
+    callMs_ = std::exchange(settings.callTimeoutMs, callMs);
+    office::Office::instance().configure(settings);
+}
+
+OfficeLimits::~OfficeLimits()
+{
+    office::OfficeSettings settings = office::Office::instance().settings();
+    settings.probeTimeoutMs = probeMs_;
+    settings.callTimeoutMs = callMs_;
+    office::Office::instance().configure(settings);
+}
+
+pid_t RealOfficeProcess(qint64 group)
+{
+    if (group <= 0)
+        return 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QList<QByteArray> fields = statFields(entry);
+        QFile command(QStringLiteral("/proc/%1/comm").arg(entry));
+        if (fields.size() > 2 && fields[0] != "Z" && fields[2].toLongLong() == group && command.open(QIODevice::ReadOnly)
+            && command.readAll().trimmed() == "soffice.bin")
+            return static_cast<pid_t>(entry.toInt());
+    }
+    return 0;
+}
+
+bool ProcessEnds(pid_t pid, int waitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (true) {
+        const QList<QByteArray> fields = statFields(QString::number(pid));
+        if (fields.isEmpty() || fields[0] == "Z")
+            return true;
+        if (timer.elapsed() >= waitMs)
+            return false;
+        QThread::msleep(20);
+    }
+}
+
+StoppedProcess::StoppedProcess(pid_t pid, int rescueMs) : pid_(pid)
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGSTOP);
+    rescue_ = std::thread([this, rescueMs] {
+        std::unique_lock lock(mutex_);
+        if (!released_.wait_for(lock, std::chrono::milliseconds(rescueMs), [this] { return resumed_; }))
+            ::kill(pid_, SIGKILL);
+    });
+}
+
+StoppedProcess::~StoppedProcess()
+{
+    resume();
+}
+
+
+void StoppedProcess::resume()
+{
+    if (pid_ <= 0)
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        resumed_ = true;
+    }
+    released_.notify_one();
+    if (rescue_.joinable())
+        rescue_.join();
+    ::kill(pid_, SIGCONT);
 }
 
 } // namespace testing_support

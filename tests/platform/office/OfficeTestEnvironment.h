@@ -4,6 +4,12 @@
 
 #include <QTemporaryDir>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <sys/types.h>
+
 namespace testing_support {
 
 // One headless office for a whole test program: started once with a scratch
@@ -32,7 +38,52 @@ private:
 
 // Points the office layer at a headless office of this program's own: its
 // profile in `profileDir`, its pipe named after `pipePrefix` and the process
-// id; the office's process group is killed when the program exits.
+// id; the office's process group is killed when the program exits or dies of
+// a signal.
 void UseOwnHeadlessOffice(const QString& profileDir, const QString& pipePrefix);
+
+// Other time limits for the office while it lives (a stopped office need
+// not keep a test waiting); the settings before come back when it goes.
+class OfficeLimits {
+public:
+    OfficeLimits(int probeMs, int callMs);
+    ~OfficeLimits();
+    OfficeLimits(const OfficeLimits&) = delete;
+    OfficeLimits& operator=(const OfficeLimits&) = delete;
+
+private:
+    int probeMs_;
+    int callMs_;
+};
+
+// The real office (soffice.bin) in the process group of an office's
+// launcher (Office::pid()); 0 when none runs.
+pid_t RealOfficeProcess(qint64 group);
+
+// True once the process has ended (it is gone or a zombie), waiting up to
+// waitMs for it: a killed process takes a moment to go on a busy machine.
+bool ProcessEnds(pid_t pid, int waitMs = 10000);
+
+// Stops a process (SIGSTOP) for a test, as a hung office is, and lets it go
+// on (SIGCONT) when it goes, also when the test fails. Code that would wait
+// for it forever is rescued: the process is killed after rescueMs.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(pid_t pid, int rescueMs = 60000);
+    ~StoppedProcess();
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Lets it go on now.
+    void resume();
+
+private:
+    pid_t pid_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool resumed_ = false;
+    std::thread rescue_;
+};
 
 } // namespace testing_support
