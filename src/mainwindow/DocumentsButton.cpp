@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "documents/DocumentReadiness.h"
 #include "documents/UserTemplates.h"
+#include "mainwindow/ProgramFileDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ void TMainForm::bsSkinSpeedButton1Click()
     // user then cancels.
     RecalcTabs(0, true);
     DLG_Open->setNameFilter(documents::kUserTemplatesFilter);
-    DLG_Open->selectFile(QString());
+    DLG_Open->clearFileName();
     DLG_Open->setDirectory(paths().Templates);
     if (DLG_Open->exec() != QDialog::Accepted)
         return;

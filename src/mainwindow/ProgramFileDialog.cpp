@@ -3,6 +3,7 @@
 #include "chapters/WindowSettings.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTreeView>
 
@@ -28,6 +29,12 @@ ProgramFileDialog::ProgramFileDialog(QWidget* parent, const QString& name, Accep
         for (int column = 1; column < header->count(); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
+}
+
+void ProgramFileDialog::clearFileName()
+{
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->clear();
 }
 
 QSize ProgramFileDialog::defaultSize() const

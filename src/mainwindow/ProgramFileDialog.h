@@ -16,6 +16,10 @@ public:
     void setVisible(bool visible) override;
     void done(int result) override;
 
+    // Empties the name line: the name typed at the last showing is not
+    // offered again (selectFile() takes no empty name).
+    void clearFileName();
+
     // The size of a first showing, before the user has chosen one.
     QSize defaultSize() const;
 };

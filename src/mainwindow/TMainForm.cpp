@@ -726,7 +726,7 @@ QString TMainForm::ChooseProjectToOpen(const QString& folder)
     // Other commands use the dialog with filters of their own.
     DLG_Open->setNameFilter(kProjectFilter);
     DLG_Open->setDirectory(folder);
-    DLG_Open->selectFile(QString());
+    DLG_Open->clearFileName();
     if (DLG_Open->exec() != QDialog::Accepted)
         return QString();
     return DLG_Open->selectedFiles().value(0);

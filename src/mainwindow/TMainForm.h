@@ -15,6 +15,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QFileDialog;
+class ProgramFileDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -246,8 +247,8 @@ public:
     QToolButton* btn_SaveFile = nullptr;
     QPushButton* BTN_ConfigPanel = nullptr;
 
-    QFileDialog* DLG_Open = nullptr;
-    QFileDialog* DLG_Save = nullptr;
+    ProgramFileDialog* DLG_Open = nullptr;
+    ProgramFileDialog* DLG_Save = nullptr;
 
     // The edit-mode button's caption colour.
     QColor editModeColour() const;

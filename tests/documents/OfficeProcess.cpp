@@ -14,15 +14,15 @@ namespace {
 // must not leave its office running.
 volatile std::sig_atomic_t g_officeGroup = 0;
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-void (*g_previous[NSIG])(int) = {};
 
-// Ends the office, then lets the handler that was there (QtTest's report of
-// the crash, or the default) take the signal.
+// Ends the office, then the program with the signal. (Handing the signal on
+// to the handler that was there instead makes it and QtTest's crash handler
+// pass it back and forth for ever.)
 void killOfficeAndReraise(int signal)
 {
     if (g_officeGroup > 0)
         ::kill(-g_officeGroup, SIGKILL);
-    std::signal(signal, g_previous[signal] ? g_previous[signal] : SIG_DFL);
+    std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
@@ -56,11 +56,8 @@ bool OfficeProcess::start()
     pid_ = static_cast<pid_t>(pid);
     g_officeGroup = pid_;
     for (int signal : kFatalSignals) {
-        void (*previous)(int) = std::signal(signal, killOfficeAndReraise);
-        if (previous == SIG_IGN)
+        if (std::signal(signal, killOfficeAndReraise) == SIG_IGN)
             std::signal(signal, SIG_IGN); // not ours to take
-        else if (previous != killOfficeAndReraise && previous != SIG_ERR)
-            g_previous[signal] = previous;
     }
     return true;
 }

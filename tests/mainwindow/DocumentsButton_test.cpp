@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -126,6 +127,31 @@ private slots:
         QCOMPARE(QDir(script.dialogFolder()).canonicalPath(), QDir(program->file(QStringLiteral("Шаблоны документов"))).canonicalPath());
         QCOMPARE(script.dialogSelection().size(), 0);
         QCOMPARE(script.dialogFilters(), QStringList{documents::kUserTemplatesFilter});
+    }
+
+    void aNameTypedBeforeIsNotOfferedAgain()
+    {
+        {
+            // Typed, then cancelled.
+            ModalScript script;
+            script.handle([](QWidget* modal) {
+                if (auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(QStringLiteral("Договор"));
+                static_cast<QDialog*>(modal)->reject();
+            });
+            QTest::mouseClick(MainForm->bsSkinSpeedButton1, Qt::LeftButton);
+            QVERIFY(script.done());
+        }
+        QString offered = QStringLiteral("<not shown>");
+        ModalScript script;
+        script.handle([&offered](QWidget* modal) {
+            if (auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                offered = name->text();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QTest::mouseClick(MainForm->bsSkinSpeedButton1, Qt::LeftButton);
+        QVERIFY(script.done());
+        QCOMPARE(offered, QString());
     }
 
     void aStoppedOfficeLeavesTheWindowAnsweringAndTheProjectIntact()
