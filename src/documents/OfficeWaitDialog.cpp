@@ -1,8 +1,8 @@
 #include "documents/OfficeWaitDialog.h"
 
+#include "core/MessageBoxes.h"
 #include "platform/office/OfficeTask.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +16,7 @@ OfficeWaitDialog::OfficeWaitDialog(const QString& templateFile, office::OfficeTa
     : QDialog(parent), task_(task)
 {
     setObjectName(QStringLiteral("OfficeWaitDialog"));
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppCaption);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     text_ = new QLabel(QStringLiteral("Заполнение документа по шаблону «%1»…").arg(QFileInfo(templateFile).fileName()), this);

@@ -167,6 +167,7 @@ private slots:
         ticker.start(20);
         int ticksAtWait = -1;
         QString waitText;
+        QString waitTitle;
         {
             testing_support::StoppedProcess stopped(testing_support::RealOfficeProcess(group), 30000);
             QVERIFY(stopped.pid() > 0);
@@ -176,6 +177,7 @@ private slots:
                 if (auto* wait = qobject_cast<documents::OfficeWaitDialog*>(modal)) {
                     ticksAtWait = ticks;
                     waitText = wait->findChild<QLabel*>()->text();
+                    waitTitle = wait->windowTitle();
                 }
             });
             clickDocuments();
@@ -185,6 +187,7 @@ private slots:
         // The progress window showed while the request waited, and the
         // program's timers went on meanwhile.
         QCOMPARE(waitText, QStringLiteral("Заполнение документа по шаблону «%1»…").arg(kTemplate));
+        QCOMPARE(waitTitle, QStringLiteral("Kerbo"));
         QVERIFY(ticksAtWait >= 0);
         QVERIFY(ticks > ticksAtWait);
         QCOMPARE(messages, QStringList{QStringLiteral("LibreOffice не ответил вовремя, и программа его закрыла. "
