@@ -69,6 +69,7 @@ struct FilledSheet {
     static bool used(int row) { return row <= 35 || row >= 99; }
     QString cells[kRows + 1][kColumns + 1];
     bool isText[kRows + 1][kColumns + 1] = {};
+    double values[kRows + 1][kColumns + 1] = {};
     double f113 = -1;
     bool row5Hidden = false;
     bool row113Hidden = false;
@@ -102,6 +103,7 @@ class ReadingExcelFiller : public ExcelFiller {
 public:
     using ExcelFiller::ExcelFiller;
     FilledSheet sheet;
+    QString copyTo; // where the user's Save as Excel 97 would put the workbook; empty: not saved
 
 protected:
     void handingOver(office::ExcelApplication& excel, office::Workbook& book, office::Worksheet& first) override
@@ -110,6 +112,7 @@ protected:
             for (int c = 1; c <= FilledSheet::kColumns && FilledSheet::used(r); ++c) {
                 sheet.cells[r][c] = first.cellText(r, c);
                 sheet.isText[r][c] = first.cellIsText(r, c);
+                sheet.values[r][c] = first.cellValue(r, c);
             }
         sheet.f113 = first.cellValue(113, 6);
         sheet.row5Hidden = first.rows(5).hidden();
@@ -118,6 +121,8 @@ protected:
         sheet.automatic = book.automaticCalculation();
         sheet.saveFolder = excel.defaultFilePath();
         sheet.saveFormat = book.saveFormat();
+        if (!copyTo.isEmpty())
+            book.saveCopyAs(copyTo);
         ++sheet.handedOver;
     }
 };
