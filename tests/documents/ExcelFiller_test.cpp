@@ -1,7 +1,7 @@
 // The spreadsheet filler on the sample templates: keys, the fixed rows 5 and
-// 113, text cells without the apostrophe, the comma for good, the final
-// settings, the save and current folder; and a request that ends early,
-// which leaves no hidden workbook and no office holding nothing.
+// 113, text cells without the apostrophe, figures as numbers, the comma for
+// good, the final settings, the save and current folder; and a request that
+// ends early, which leaves no hidden workbook and no office holding nothing.
 #include "FillersTest.h"
 
 using namespace fillers_test;

@@ -198,7 +198,7 @@ protected:
 
     // Every step's key is gone from the filled text, and where the template
     // has the key, the value is there (Excel shows a leading apostrophe only
-    // inside a longer text).
+    // inside a longer text, and a number as the text it was given).
     void expectEveryStepDone(Filler filler, const QString& before, const QString& after, const char* name)
     {
         const std::vector<FillStep> steps = BuildFillSteps(filler, sources_);
@@ -206,7 +206,7 @@ protected:
             if (step.key.isEmpty())
                 continue;
             EXPECT_FALSE(after.contains(step.key, Qt::CaseInsensitive)) << name << ": " << step.key.toStdString();
-            if (!before.contains(step.key, Qt::CaseInsensitive) || step.text.isEmpty() || step.number)
+            if (!before.contains(step.key, Qt::CaseInsensitive) || step.text.isEmpty())
                 continue;
             const QString shown = step.text.startsWith(u'\'') ? step.text.mid(1) : step.text;
             EXPECT_TRUE(after.contains(shown)) << name << ": " << step.key.toStdString() << " -> " << shown.toStdString();
