@@ -36,6 +36,15 @@ void ignoringRefusal(Call&& call)
     }
 }
 
+// The figures are written with a decimal comma whatever the desktop's
+// locale, and a number cell shows them so, as a Russian number format.
+office::Replacement replacementOf(const FillStep& step)
+{
+    if (!step.number)
+        return office::Replacement(step.text);
+    return office::Replacement(step.text, *step.number, step.numberFormat, QLocale(QLocale::Russian, QLocale::Russia));
+}
+
 } // namespace
 
 ExcelFiller::ExcelFiller(SourcesReader sources)
@@ -139,10 +148,8 @@ void ExcelFiller::ExcelFillKeys(office::OfficeTask& task, const std::vector<Fill
     for (std::size_t i = 0; i < steps.size(); ++i) {
         task.step(static_cast<int>(i), static_cast<int>(steps.size()));
         const FillStep& step = steps[i];
-        if (!step.key.isEmpty()) {
-            excel_->cells().replace(step.key, step.number ? QVariant(*step.number) : QVariant(step.text), office::XlPart,
-                                    office::XlByRows, false);
-        }
+        if (!step.key.isEmpty())
+            excel_->cells().replace(step.key, replacementOf(step), office::XlPart, office::XlByRows, false);
         if (step.hideRow)
             sheet_->rows(step.hideRow).entireRow().setHidden(true);
     }

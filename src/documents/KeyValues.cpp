@@ -276,7 +276,6 @@ std::optional<FillStep> valueStep(const FillContext& context, const TemplateKey&
             return std::nullopt;
         if (field.asFloat() < 0) {
             step.text = QStringLiteral("0");
-            step.number = 0;
         } else {
             step.text = format::formatFloat(QStringLiteral("0.000"), field.asFloat());
         }
@@ -300,6 +299,19 @@ QString wholeCellFormula(const FillContext& context, const TemplateKey& row)
     return format::floatToStr(project->fieldByName(textsOf(row).field).asFloat());
 }
 
+bool isNumberForm(Form form)
+{
+    switch (form) {
+    case Form::PlainSum:
+    case Form::Percent:
+    case Form::InflationCoefficient:
+    case Form::ContractCoefficient:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<FillStep> stepFor(FillContext& context, const TemplateKey& row, int captionIndex = 0)
 {
     const FillerUse& use = row.useBy(context.filler());
@@ -316,8 +328,6 @@ std::optional<FillStep> stepFor(FillContext& context, const TemplateKey& row, in
     } else if (row.otherwise == Otherwise::Zero) {
         step = FillStep{};
         step->text = QStringLiteral("0");
-        if (context.filler() == Filler::Excel)
-            step->number = 0;
     }
     if (step)
         step->key = key;
@@ -334,6 +344,14 @@ std::optional<FillStep> stepFor(FillContext& context, const TemplateKey& row, in
         step->text.prepend(u'\'');
     if (use.use == Use::WholeCellNumber)
         step->wholeCellFormula = wholeCellFormula(context, row);
+    // A spreadsheet makes a number of a number typed into a cell; the
+    // particulars that are texts (account numbers, dates) stay text.
+    if (context.filler() == Filler::Excel && isNumberForm(row.form)) {
+        if (const std::optional<ShownNumber> number = NumberShownAs(step->text)) {
+            step->number = number->value;
+            step->numberFormat = number->format;
+        }
+    }
     return step;
 }
 
@@ -353,6 +371,35 @@ QStringList DashSumTexts(std::span<const Money> amounts, const std::function<QSt
     for (Money amount : amounts)
         texts.append(format(amount));
     return texts;
+}
+
+std::optional<ShownNumber> NumberShownAs(const QString& text)
+{
+    const bool percent = text.endsWith(u'%');
+    const QStringView number = QStringView(text).chopped(percent ? 1 : 0);
+    const QChar separator = format::settings().decimalSeparator;
+    const qsizetype at = number.indexOf(separator);
+    const QStringView whole = number.left(at);
+    const QStringView decimals = at < 0 ? QStringView() : number.mid(at + 1);
+    auto digits = [](QStringView part) {
+        return std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    const QStringView unsignedWhole = whole.startsWith(u'-') ? whole.mid(1) : whole;
+    if (unsignedWhole.isEmpty() || !digits(unsignedWhole) || (at >= 0 && (decimals.isEmpty() || !digits(decimals))))
+        return std::nullopt;
+    // Read from the text itself: a percentage is the number the text shows
+    // divided by a hundred, rounded once.
+    QString invariant = whole.toString();
+    if (at >= 0)
+        invariant += u'.' + decimals.toString();
+    if (percent)
+        invariant += QStringLiteral("e-2");
+    QString shownAs = QStringLiteral("0");
+    if (!decimals.isEmpty())
+        shownAs += u'.' + QString(decimals.size(), u'0');
+    if (percent)
+        shownAs += u'%';
+    return ShownNumber{invariant.toDouble(), shownAs};
 }
 
 QString PlainSumText(Filler filler, Money amount)

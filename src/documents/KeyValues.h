@@ -23,7 +23,8 @@ struct FillStep {
     int captionIndex = 0;         // I of a caption row (1 to 40 or 1 to 9), else 0
     QString key;                  // the text to find; empty for a step that only hides a row
     QString text;                 // the replacement text
-    std::optional<double> number; // Excel: give the cell this number instead of the text
+    std::optional<double> number; // Excel: a cell holding only the key becomes this number
+    QString numberFormat;         // Excel: the format that shows it as the text ("0.00", "0.0%")
     QString wholeCellFormula;     // workbook: a cell holding only the key takes this formula text
     int hideRow = 0;              // Excel: then hide this row (1-based) of the first worksheet
 };
@@ -41,6 +42,16 @@ std::vector<FillStep> BuildFillSteps(Filler filler, const KeySources& sources);
 // returns, also when format throws.
 QStringList DashSumTexts(std::span<const Money> amounts,
                          const std::function<QString(Money)>& format = [](Money m) { return m.format(QStringLiteral("0.00")); });
+
+// The number a value text of the process-wide number format reads as, and
+// the number format ("0.00", "0.0%", Excel's notation) that shows it as the
+// same text: "11269,46" is 11269.46 in "0.00", "12,5%" is 0.125 in "0.0%".
+// Nothing for a text that is no plain number.
+struct ShownNumber {
+    double value;
+    QString format;
+};
+std::optional<ShownNumber> NumberShownAs(const QString& text);
 
 // The value forms, for the fillers and the tests.
 QString PlainSumText(Filler filler, Money amount); // Word: general form; others: "0.00"

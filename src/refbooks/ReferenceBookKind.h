@@ -20,7 +20,8 @@ struct ReferenceBookKind {
     QString tableName;      // for the order swaps
     QString lastRecTable;   // for the highest order number
     QString nameField;      // list column, search and sort key
-    QString sortByName;     // query text of the name order
+    QString sortByName;     // query text of the name order: Russian, case ignored, Ё with Е,
+                            // names equal but for case in the manual order
     QString sortByRecNum;   // query text of the manual order
     QString newName;        // name of an added record
     QString newNameAlsoIn;  // a second field that takes it, or empty

@@ -3,6 +3,7 @@
 // share their layouts, and the defaults are in place.
 
 #include "core/ChapterTables.h"
+#include "platform/db/IcuExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ public:
         db_.reset(raw);
         if (rc != SQLITE_OK)
             throw std::runtime_error("cannot open " + file.toStdString());
+        db::registerIcuExtensions(raw); // as every connection of the program has them
     }
 
     // Runs a query and returns its rows, each column as text ("" for NULL).
@@ -111,8 +113,8 @@ TEST(InstallationDatabases, EveryQueryTextOfTheProgramOpens)
         {"dummy.mdb", "SELECT * FROM [FieldVal]", 1},
         {"agents.mdb", "SELECT * FROM AGENTS  ORDER BY RecNum", -1},
         {"agents.mdb", "SELECT * FROM FIRMS ORDER BY RecNum", -1},
-        {"agents.mdb", "SELECT * FROM AGENTS ORDER BY Наименование", -1},
-        {"agents.mdb", "SELECT * FROM FIRMS ORDER BY Name", -1},
+        {"agents.mdb", "SELECT * FROM AGENTS ORDER BY Наименование COLLATE RU_NOCASE, RecNum", -1},
+        {"agents.mdb", "SELECT * FROM FIRMS ORDER BY Name COLLATE RU_NOCASE, RecNum", -1},
         {"agents.mdb", "select * from [default agent]", 1},
         {"agents.mdb", "select * from [default firm]", 1},
         {"agents.mdb", "SELECT \n IIF(max(RecNum)=0,1,max(RecNum)) as LastRec\n FROM FIRMS", 1},

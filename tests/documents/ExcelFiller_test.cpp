@@ -1,7 +1,7 @@
 // The spreadsheet filler on the sample templates: keys, the fixed rows 5 and
-// 113, text cells without the apostrophe, the comma for good, the final
-// settings, the save and current folder; and a request that ends early,
-// which leaves no hidden workbook and no office holding nothing.
+// 113, text cells without the apostrophe, figures as numbers, the comma for
+// good, the final settings, the save and current folder; and a request that
+// ends early, which leaves no hidden workbook and no office holding nothing.
 #include "FillersTest.h"
 
 using namespace fillers_test;
@@ -109,6 +109,75 @@ TEST_F(ExcelFillerTest, InvoiceWithNullDatesEmptiesThemAndKeepsANullInflation)
     EXPECT_EQ(sheet.cells[5][1], u8("Основание: договор № 12-Д от "));
     EXPECT_TRUE(sheet.all().contains(QStringLiteral("#ИНФЛ.КОЭФФ")));
     EXPECT_EQ(sheet.cells[4][6], QStringLiteral("12.12.2026")); // today's date always
+}
+
+// A template's own formulas reckon with the figures: a cell holding only a
+// sum, the VAT rate or a coefficient becomes a number shown as the text it
+// took before, whatever the desktop's locale; every other particular stays
+// text. So it stays when the user saves the document as Excel 97.
+TEST_F(ExcelFillerTest, FiguresBecomeNumbersTheTemplatesFormulasReckonWith)
+{
+    apply({});
+    const QString xls = dir_.file(QStringLiteral("Итоги.xls"));
+    {
+        office::ExcelApplication excel;
+        office::Workbook& source = excel.workbooks().add(QStringLiteral(KERBO_OFFICE_TEST_DATA "/figures.fods"));
+        source.saveCopyAs(xls);
+        source.close();
+    }
+    ReadingExcelFiller filler(reader());
+    filler.setReportsFolder(reports_);
+    filler.copyTo = dir_.file(QStringLiteral("Сохранено.xls"));
+    filler.OpenTemplateInExcel(xls);
+    ASSERT_EQ(filler.sheet.handedOver, 1);
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+
+    enum class Kind { Text, Number, FormulaText };
+    struct Cell {
+        int row;
+        int column;
+        Kind kind;
+        const char* text; // as shown; nullptr: not checked
+        double value = 0; // a number's value or a formula's result
+    };
+    using enum Kind;
+    const Cell cells[] = {
+        {1, 1, Number, "20%", 0.2},       {1, 2, Number, nullptr, 20},
+        {2, 1, Number, "1,2", 1.2},       {2, 2, Number, nullptr, 12},
+        {3, 1, Number, "1,250", 1.25},    {3, 2, Number, nullptr, 1250},
+        {4, 1, Number, "1407,00", 1407},  {4, 2, Number, nullptr, 2814},
+        {5, 1, Text, "Итого: 1407,00"},   {5, 2, FormulaText, "Всего 1407,00"},
+        {6, 1, Text, "1407-00"},          {6, 2, Text, "Одна тысяча четыреста семь рублей 00 копеек"},
+        {7, 1, Text, "05.03.2024"},       {7, 2, Text, "12.12.2026"},
+        {8, 1, Text, "40702810000000000001"}, {8, 2, Text, "7"},
+        {9, 1, Text, "1407,00"},          {9, 2, Number, "1407,00", 1407},
+        {10, 1, Number, "234,500", 234.5}, {10, 2, Number, nullptr, 1641.5},
+    };
+    auto check = [&](const char* what, auto text, auto isText, auto value) {
+        for (const Cell& c : cells) {
+            const std::string at = std::string(what) + " " + std::to_string(c.row) + "," + std::to_string(c.column);
+            if (c.text) {
+                EXPECT_EQ(text(c.row, c.column), QString::fromUtf8(c.text)) << at;
+            }
+            if (c.kind == Number) {
+                EXPECT_FALSE(isText(c.row, c.column)) << at;
+                EXPECT_NEAR(value(c.row, c.column), c.value, 1e-9) << at;
+            } else if (c.kind == Text) {
+                EXPECT_TRUE(isText(c.row, c.column)) << at;
+            }
+        }
+    };
+    const FilledSheet& filled = filler.sheet;
+    check("filled", [&](int r, int c) { return filled.cells[r][c]; }, [&](int r, int c) { return filled.isText[r][c]; },
+          [&](int r, int c) { return filled.values[r][c]; });
+
+    // Saved as Excel 97 and opened again.
+    office::ExcelApplication excel;
+    office::Workbook& saved = excel.workbooks().add(filler.copyTo);
+    const office::Worksheet again = saved.worksheets(1);
+    check("saved", [&](int r, int c) { return again.cellText(r, c); }, [&](int r, int c) { return again.cellIsText(r, c); },
+          [&](int r, int c) { return again.cellValue(r, c); });
+    saved.close();
 }
 
 // Requests that end early: the message, and then no hidden workbook and no

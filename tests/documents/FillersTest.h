@@ -69,6 +69,7 @@ struct FilledSheet {
     static bool used(int row) { return row <= 35 || row >= 99; }
     QString cells[kRows + 1][kColumns + 1];
     bool isText[kRows + 1][kColumns + 1] = {};
+    double values[kRows + 1][kColumns + 1] = {};
     double f113 = -1;
     bool row5Hidden = false;
     bool row113Hidden = false;
@@ -102,6 +103,7 @@ class ReadingExcelFiller : public ExcelFiller {
 public:
     using ExcelFiller::ExcelFiller;
     FilledSheet sheet;
+    QString copyTo; // where the user's Save as Excel 97 would put the workbook; empty: not saved
 
 protected:
     void handingOver(office::ExcelApplication& excel, office::Workbook& book, office::Worksheet& first) override
@@ -110,6 +112,7 @@ protected:
             for (int c = 1; c <= FilledSheet::kColumns && FilledSheet::used(r); ++c) {
                 sheet.cells[r][c] = first.cellText(r, c);
                 sheet.isText[r][c] = first.cellIsText(r, c);
+                sheet.values[r][c] = first.cellValue(r, c);
             }
         sheet.f113 = first.cellValue(113, 6);
         sheet.row5Hidden = first.rows(5).hidden();
@@ -118,6 +121,8 @@ protected:
         sheet.automatic = book.automaticCalculation();
         sheet.saveFolder = excel.defaultFilePath();
         sheet.saveFormat = book.saveFormat();
+        if (!copyTo.isEmpty())
+            book.saveCopyAs(copyTo);
         ++sheet.handedOver;
     }
 };
@@ -193,7 +198,7 @@ protected:
 
     // Every step's key is gone from the filled text, and where the template
     // has the key, the value is there (Excel shows a leading apostrophe only
-    // inside a longer text).
+    // inside a longer text, and a number as the text it was given).
     void expectEveryStepDone(Filler filler, const QString& before, const QString& after, const char* name)
     {
         const std::vector<FillStep> steps = BuildFillSteps(filler, sources_);
@@ -201,7 +206,7 @@ protected:
             if (step.key.isEmpty())
                 continue;
             EXPECT_FALSE(after.contains(step.key, Qt::CaseInsensitive)) << name << ": " << step.key.toStdString();
-            if (!before.contains(step.key, Qt::CaseInsensitive) || step.text.isEmpty() || step.number)
+            if (!before.contains(step.key, Qt::CaseInsensitive) || step.text.isEmpty())
                 continue;
             const QString shown = step.text.startsWith(u'\'') ? step.text.mid(1) : step.text;
             EXPECT_TRUE(after.contains(shown)) << name << ": " << step.key.toStdString() << " -> " << shown.toStdString();

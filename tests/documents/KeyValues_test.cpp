@@ -376,26 +376,25 @@ TEST_F(KeyValuesTest, ContractCoefficientInForceOnlyWhenPositiveAndSwitchedOn)
     struct Case {
         QVariant coefficient;
         bool on;
-        const char* text;           // Word and workbook text
-        bool excelZeroAndRow113;    // Excel: the number 0 and row 113 hidden
+        const char* text;           // Word, Excel and workbook text
+        double excelNumber;         // Excel: a cell holding only the key
+        bool row113;                // Excel: row 113 hidden
         const char* wholeCell;      // workbook: a cell holding only the key
     };
     const Case cases[] = {
-        {1.2, false, "0", true, "0"},
-        {0, true, "0", true, "0"},
-        {1.2, true, "1,2", false, "1,2"},
-        {-0.5, true, "0", true, "-0,5"},
-        {QVariant(), true, "0", true, "0"},
+        {1.2, false, "0", 0, true, "0"},
+        {0, true, "0", 0, true, "0"},
+        {1.2, true, "1,2", 1.2, false, "1,2"},
+        {-0.5, true, "0", 0, true, "-0,5"},
+        {QVariant(), true, "0", 0, true, "0"},
     };
     for (const Case& c : cases) {
         setFields(P_, {{"Договорный коэфф", c.coefficient}, {"Договорный коэфф вкл", c.on}});
         EXPECT_EQ(textOf(fill(Filler::Word), "#ДОГ.КОЭФФ").toStdString(), c.text) << c.coefficient.toString().toStdString();
         const FillStep excel = stepOf(fill(Filler::Excel), QStringLiteral("#ДОГ.КОЭФФ"));
-        EXPECT_EQ(excel.number.has_value(), c.excelZeroAndRow113);
-        EXPECT_EQ(excel.hideRow, c.excelZeroAndRow113 ? 113 : 0);
-        if (excel.number) {
-            EXPECT_EQ(*excel.number, 0);
-        }
+        EXPECT_EQ(excel.text.toStdString(), c.text);
+        EXPECT_EQ(excel.number, std::optional<double>(c.excelNumber));
+        EXPECT_EQ(excel.hideRow, c.row113 ? 113 : 0);
         const FillStep workbook = stepOf(fill(Filler::Workbook), QStringLiteral("#ДОГ.КОЭФФ"));
         EXPECT_EQ(workbook.text.toStdString(), c.text);
         EXPECT_EQ(workbook.wholeCellFormula.toStdString(), c.wholeCell);
@@ -408,10 +407,14 @@ TEST_F(KeyValuesTest, ExcelInflationCoefficientHasItsOwnForm)
         QVariant value;
         bool replaced;
         const char* text;
-        bool asNumber;
+        double number;
+        const char* format;
     };
     const Case cases[] = {
-        {1.25, true, "1,250", false}, {0, true, "0,000", false}, {-1, true, "0", true}, {QVariant(), false, "", false},
+        {1.25, true, "1,250", 1.25, "0.000"},
+        {0, true, "0,000", 0, "0.000"},
+        {-1, true, "0", 0, "0"},
+        {QVariant(), false, "", 0, ""},
     };
     for (const Case& c : cases) {
         setFields(P_, {{"Действ коэфф инфляции", c.value}});
@@ -421,8 +424,78 @@ TEST_F(KeyValuesTest, ExcelInflationCoefficientHasItsOwnForm)
             continue;
         const FillStep& step = stepOf(steps, QStringLiteral("#ИНФЛ.КОЭФФ"));
         EXPECT_EQ(step.text.toStdString(), c.text);
-        EXPECT_EQ(step.number.has_value(), c.asNumber);
+        EXPECT_EQ(step.number, std::optional<double>(c.number));
+        EXPECT_EQ(step.numberFormat.toStdString(), c.format);
     }
+}
+
+// In a spreadsheet the sums, the VAT rate and the coefficients are numbers
+// shown as their texts; every other particular stays text, however much it
+// looks like a number.
+TEST_F(KeyValuesTest, ExcelNumbersAreTheFiguresOnly)
+{
+    setFields(P_, {{"НДС", 12.5}, {"Номер", "125"}});
+    setFields(PA_, {{"БанкРсч", "40702810400000012345"}, {"ИНН", "7701234567"}});
+    struct Case {
+        const char* key;
+        const char* text;
+        double number;
+        const char* format;
+    };
+    const Case numbers[] = {
+        {"#СУММА НДС", "234,50", 234.5, "0.00"},       {"#ВСЕГО БЕЗ НДС", "1172,50", 1172.5, "0.00"},
+        {"#ВСЕГО ПО СМЕТЕ", "1407,00", 1407, "0.00"},  {"#ИТОГ.ПС", "0,00", 0, "0.00"},
+        {"#ИТОГ.ОС", "1000000,99", 1000000.99, "0.00"}, {"#НДС%", "12,5%", 0.125, "0.0%"},
+        {"#ДОГ.КОЭФФ", "1,2", 1.2, "0.0"},             {"#ИНФЛ.КОЭФФ", "1,250", 1.25, "0.000"},
+    };
+    const auto steps = fill(Filler::Excel);
+    for (const Case& c : numbers) {
+        const FillStep& step = stepOf(steps, QString::fromUtf8(c.key));
+        EXPECT_EQ(step.text.toStdString(), c.text) << c.key;
+        EXPECT_EQ(step.number, std::optional<double>(c.number)) << c.key;
+        EXPECT_EQ(step.numberFormat.toStdString(), c.format) << c.key;
+    }
+    int figures = 0;
+    for (const FillStep& step : steps) {
+        const bool figure = std::any_of(std::begin(numbers), std::end(numbers),
+                                        [&](const Case& c) { return step.key == QString::fromUtf8(c.key); })
+                            || step.key == QStringLiteral("#ИТОГ.СО");
+        figures += figure ? 1 : 0;
+        EXPECT_EQ(step.number.has_value(), figure) << step.key.toStdString() << " = " << step.text.toStdString();
+    }
+    EXPECT_EQ(figures, 9);
+    for (const FillStep& step : fill(Filler::Word))
+        EXPECT_FALSE(step.number) << step.key.toStdString();
+}
+
+TEST(NumberShownAs, ReadsPlainNumbersOnlyAndShowsThemAsWritten)
+{
+    struct Case {
+        const char* text;
+        QChar separator;
+        std::optional<double> value;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"11269,46", u',', 11269.46, "0.00"},  {"-5,00", u',', -5.0, "0.00"},  {"1,250", u',', 1.25, "0.000"},
+        {"0", u',', 0.0, "0"},                 {"20%", u',', 0.2, "0%"},       {"12,5%", u',', 0.125, "0.0%"},
+        {"16,67%", u',', 0.1667, "0.00%"},     {"1.5", u'.', 1.5, "0.0"},      {"1.5", u',', {}, ""},
+        {"1 234,50", u',', {}, ""},            {"'1407-00", u',', {}, ""},     {"1407-00", u',', {}, ""},
+        {"", u',', {}, ""},                    {"%", u',', {}, ""},            {"5,", u',', {}, ""},
+        {",5", u',', {}, ""},                  {"-", u',', {}, ""},            {"+5", u',', {}, ""},
+        {"1E5", u',', {}, ""},                 {"05.03.2024", u'.', {}, ""},   {"١٢", u',', {}, ""},
+    };
+    const format::Settings saved = format::settings();
+    for (const Case& c : cases) {
+        format::settings().decimalSeparator = c.separator;
+        const auto shown = NumberShownAs(QString::fromUtf8(c.text));
+        ASSERT_EQ(shown.has_value(), c.value.has_value()) << c.text;
+        if (!shown)
+            continue;
+        EXPECT_EQ(shown->value, *c.value) << c.text;
+        EXPECT_EQ(shown->format.toStdString(), c.format) << c.text;
+    }
+    format::settings() = saved;
 }
 
 TEST_F(KeyValuesTest, DecimalPointBecomesCommaAtTheFillersPlace)

@@ -333,29 +333,62 @@ private Q_SLOTS:
         b->reject();
     }
 
-    void sortingByNameDisablesTheMoveButtons_data() { addBooks(); }
-    void sortingByNameDisablesTheMoveButtons()
+    // "А…Я" sorts as a Russian reader expects: letter case ignored, Ё with
+    // Е, names equal but for case in their manual order; the move buttons
+    // wait for the manual order to come back.
+    void sortingByNameIsRussianOrder_data()
+    {
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("byName");
+        auto l = [](std::initializer_list<const char*> texts) {
+            QStringList list;
+            for (const char* text : texts)
+                list << QString::fromUtf8(text);
+            return list;
+        };
+        QTest::newRow("customers") << true << l({"альфа 50% _x_", "ёлка-сервис", "Елка", "ДК «РАДУГА»"})
+                                   << l({"альфа 50% _x_", "АО «Сосновый бор»", "ДК «Радуга»", "ДК «РАДУГА»", "Елка",
+                                         "ёлка-сервис", "ТЦ «Ладожский берег»"});
+        QTest::newRow("contractors") << false << l({"ёжик", "Альфа", "ооо «акация»"})
+                                     << l({"Альфа", "ёжик", "ооо «акация»", "ООО «ИЦ „Кварта“»", "ООО «Северная звезда»"});
+    }
+    void sortingByNameIsRussianOrder()
     {
         QFETCH(bool, customers);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, byName);
         TestProgram program;
         TReferenceBook* b = book(customers);
+        db::Query& reference = b->kind().reference();
+        int recNum = reference.recordCount();
+        for (const QString& name : added) {
+            db::Statement insert(USER_DATA->CORE.handle(), QStringLiteral("INSERT INTO %1 (RecNum, %2) VALUES (?, ?)")
+                                                               .arg(b->kind().tableName, b->kind().nameField));
+            insert.bind(1, ++recNum);
+            insert.bind(2, name);
+            insert.run();
+        }
+        reference.close();
+        reference.open();
         const QStringList manual = names(b);
-        QStringList sorted = manual;
-        std::sort(sorted.begin(), sorted.end());
-        b->kind().reference().setRecNo(2);
+        reference.setRecNo(2);
         b->BTN_Sort->click();
         QVERIFY(!b->Rm_Up->isEnabled() && !b->Rm_Down->isEnabled());
-        QCOMPARE(names(b), sorted);
-        QCOMPARE(b->kind().reference().recNo(), 1);
+        QCOMPARE(names(b), byName);
+        QCOMPARE(reference.recNo(), 1);
         // Adding while sorted still numbers after the highest RecNum.
         b->MnuAddClick();
-        db::Query& reference = b->kind().reference();
         QCOMPARE(reference.recNo(), reference.recordCount()); // the last row of the name order
         QVERIFY(reference.locate(b->kind().nameField, b->kind().newName));
         QCOMPARE(reference.fieldByName(QStringLiteral("RecNum")).asInteger(), qint64(manual.size() + 1));
         b->BTN_Sort->click();
         QVERIFY(b->Rm_Up->isEnabled() && b->Rm_Down->isEnabled());
         QCOMPARE(names(b), manual + QStringList{b->kind().newName});
+        // The manual order still moves records.
+        reference.setRecNo(manual.size());
+        b->Rm_Up->click();
+        QCOMPARE(names(b).at(manual.size() - 2), manual.last());
     }
 
     void movingSwapsWithTheNeighbour()

@@ -3,6 +3,8 @@
 #include "Document.h"
 #include "FormatColor.h"
 
+#include "platform/sheet/look/WrappedText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -257,11 +259,9 @@ private:
         if (style.horizontal == HAlign::CenterAcross && area.first == area.last)
             rect = acrossRect(rect, area);
         QRectF inner = rect.adjusted(pad + (h & Qt::AlignLeft ? indent : 0), 0, -pad - (h & Qt::AlignRight ? indent : 0), 0);
-        int flags = int(h | v);
+        const Qt::Alignment alignment = h | v;
         QFont shownFont = font;
-        if (wrap) {
-            flags |= Qt::TextWordWrap;
-        } else {
+        if (!wrap) {
             const double needed = fm.horizontalAdvance(shown);
             if (needed > inner.width() && style.shrink) {
                 shownFont.setPixelSize(std::max(1, int(font.pixelSize() * inner.width() / needed)));
@@ -281,15 +281,16 @@ private:
         p_.setPen(formatColor(sheet_.workbook().styles().format(cell->xf()).code(), cell->value()).value_or(fontStyle.color));
         const QRectF room = inner.adjusted(0, scale_, 0, -scale_);
         if (wrap) {
-            // Lines break where the row height was measured for them: with
-            // the sheet's own font, then scaled. A font sized for the scale
-            // would break and space the lines otherwise, and lose the last.
+            // Lines break where the row height was measured for them: by the
+            // same rule, with the sheet's own font, then scaled. A font sized
+            // for the scale would break and space the lines otherwise, and
+            // lose the last.
             p_.setFont(styles_.font(style.font).qfont(1.0));
             p_.translate(room.topLeft());
             p_.scale(scale_, scale_);
-            p_.drawText(QRectF(QPointF(0, 0), room.size() / scale_), flags, shown);
+            p_.drawText(QRectF(QPointF(0, 0), room.size() / scale_), shown, sheet::look::wrappedTextOption(alignment));
         } else {
-            p_.drawText(room, flags, shown);
+            p_.drawText(room, int(alignment), shown);
         }
         p_.restore();
     }

@@ -7,6 +7,8 @@
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -19,6 +21,10 @@
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/NumberFormat.hpp>
+#include <com/sun/star/util/XNumberFormatTypes.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/util/XReplaceDescriptor.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
@@ -85,32 +91,70 @@ Reference<css::beans::XPropertySet> pathSettings(const Reference<css::uno::XComp
         UNO_QUERY_THROW);
 }
 
-bool isNumber(const QVariant& value)
+css::lang::Locale unoLocale(const QLocale& locale)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    const QStringList parts = locale.name().split(u'_');
+    return css::lang::Locale(toOUString(parts.value(0)), toOUString(parts.value(1)), rtl::OUString());
 }
 
-QString replacementText(const QVariant& replacement)
-{
-    return isNumber(replacement) ? QString::number(replacement.toDouble(), 'g', 15) : replacement.toString();
-}
+// Where a cell holding only a key becomes a number: its format, unless it
+// marks the cell as text; the general format gives way to the replacement's.
+class NumberCells {
+public:
+    NumberCells(const SheetHandle& handle, const Replacement& replacement)
+        : replacement_(replacement)
+    {
+        Reference<css::util::XNumberFormatsSupplier> supplier(handle.model, UNO_QUERY_THROW);
+        formats_ = supplier->getNumberFormats();
+        types_.set(formats_, UNO_QUERY_THROW);
+    }
+
+    // False for a cell formatted as text, which stays text as typed input would.
+    bool write(const Reference<css::table::XCell>& cell)
+    {
+        const Reference<css::beans::XPropertySet> properties(cell, UNO_QUERY_THROW);
+        const sal_Int32 key = getProperty<sal_Int32>(properties, "NumberFormat");
+        const Reference<css::beans::XPropertySet> format = formats_->getByKey(key);
+        if (getProperty<sal_Int16>(format, "Type") & css::util::NumberFormat::TEXT)
+            return false;
+        cell->setValue(*replacement_.number);
+        if (!replacement_.numberFormat.isEmpty()
+            && types_->getStandardIndex(getProperty<css::lang::Locale>(format, "Locale")) == key)
+            setProperty(properties, "NumberFormat", ownFormat());
+        return true;
+    }
+
+private:
+    sal_Int32 ownFormat()
+    {
+        if (!ownFormat_) {
+            ownFormat_ = formats_->addNewConverted(toOUString(replacement_.numberFormat),
+                                                   css::lang::Locale(rtl::OUString::createFromAscii("en"),
+                                                                     rtl::OUString::createFromAscii("US"), rtl::OUString()),
+                                                   unoLocale(replacement_.formatLocale));
+        }
+        return *ownFormat_;
+    }
+
+    const Replacement& replacement_;
+    Reference<css::util::XNumberFormats> formats_;
+    Reference<css::util::XNumberFormatTypes> types_;
+    std::optional<sal_Int32> ownFormat_;
+};
 
 // Excel enters the replaced cell text again as if typed: a leading apostrophe
 // marks text and is not shown. The office keeps it as a character, so the
 // cells concerned are rewritten here one by one.
 int replaceCellByCell(const Reference<css::util::XSearchable>& searchable, const Reference<css::util::XSearchDescriptor>& descriptor,
-                      const SheetHandle& handle, const QString& what, const QVariant& replacement, bool whole, bool matchCase)
+                      const SheetHandle& handle, const QString& what, const Replacement& replacement, bool whole, bool matchCase)
 {
     Reference<css::sheet::XSheetCellRanges> found(searchable->findAll(descriptor), UNO_QUERY);
     if (!found.is())
         return 0;
-    const QString text = replacementText(replacement);
+    const QString& text = replacement.text;
+    std::optional<NumberCells> numbers;
+    if (replacement.number)
+        numbers.emplace(handle, replacement);
     const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     int changed = 0;
     const css::uno::Sequence<css::table::CellRangeAddress> addresses = found->getRangeAddresses();
@@ -126,8 +170,7 @@ int replaceCellByCell(const Reference<css::util::XSearchable>& searchable, const
                 }
                 Reference<css::text::XText> cellText(cell, UNO_QUERY_THROW);
                 const QString before = toQString(cellText->getString());
-                if (isNumber(replacement) && before.compare(what, sensitivity) == 0) {
-                    cell->setValue(replacement.toDouble());
+                if (numbers && before.compare(what, sensitivity) == 0 && numbers->write(cell)) {
                     ++changed;
                     continue;
                 }
@@ -169,7 +212,7 @@ bool Range::hidden() const
     });
 }
 
-int Range::replace(const QString& what, const QVariant& replacement, int lookAt, int searchOrder, bool matchCase)
+int Range::replace(const QString& what, const Replacement& replacement, int lookAt, int searchOrder, bool matchCase)
 {
     return unoCall(QStringLiteral("Cannot replace %1").arg(what), [&] {
         Reference<css::util::XReplaceable> replaceable;
@@ -312,6 +355,17 @@ QString Workbook::saveFormat() const
 void Workbook::close()
 {
     impl_->document->close();
+}
+
+void Workbook::saveCopyAs(const QString& fileName)
+{
+    unoCall(QStringLiteral("Cannot save a copy as %1").arg(fileName), [&] {
+        Reference<css::frame::XStorable> storable(impl_->document->component(), UNO_QUERY_THROW);
+        css::uno::Sequence<css::beans::PropertyValue> arguments(2);
+        arguments[0] = property("FilterName", css::uno::Any(rtl::OUString::createFromAscii("MS Excel 97")));
+        arguments[1] = property("Overwrite", css::uno::Any(true));
+        storable->storeToURL(toOUString(fileUrl(fileName)), arguments);
+    });
 }
 
 Workbook& Workbooks::add(const QString& templateFile)

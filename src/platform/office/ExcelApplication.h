@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
-#include <QVariant>
 
 #include <memory>
+#include <optional>
 
 namespace office {
 
@@ -37,6 +38,28 @@ enum XlCalculation { XlCalculationManual = -4135, XlCalculationAutomatic = -4105
 
 struct SheetHandle;
 
+// What Replace puts in place of a key. Excel enters a replaced cell again as
+// if typed, and makes a number of what reads as one; here the caller says
+// which values are numbers (an account number that reads as one stays text).
+struct Replacement {
+    Replacement(QString replacementText = {}) : text(std::move(replacementText)) {}
+    Replacement(QString replacementText, double value, QString format = {}, QLocale locale = QLocale::c())
+        : text(std::move(replacementText)), number(value), numberFormat(std::move(format)), formatLocale(std::move(locale))
+    {
+    }
+    // Put in place of the key wherever it stands: in a longer text, in a
+    // formula, or as the whole cell when there is no number.
+    QString text;
+    // A cell holding nothing but the key becomes this number, unless the
+    // cell is formatted as text.
+    std::optional<double> number;
+    // The number format such a cell takes when its own is the general one,
+    // in Excel's notation ("0.00", "0.0%"), shown with the separators of
+    // formatLocale; empty: the cell keeps its format.
+    QString numberFormat;
+    QLocale formatLocale;
+};
+
 class Range {
 public:
     // The rows the range spans, whole.
@@ -45,14 +68,14 @@ public:
     bool hidden() const;
     // Replaces What in every cell of the range, as Excel's Replace does:
     // LookAt XlPart matches any part of a cell, XlWhole the whole cell;
-    // MatchCase false matches any letter case. A text replacement is written
-    // as text; when the cell's new content begins with an apostrophe, Excel's
-    // text marker, the cell shows it without the apostrophe. A number
-    // replacement (an int or double QVariant) gives a number cell where the
-    // key was the whole cell. In a formula the key is replaced in its text
-    // (replaceInFormula: inside a string literal the formula stays valid for
-    // any value). Returns the number of cells changed.
-    int replace(const QString& what, const QVariant& replacement, int lookAt, int searchOrder, bool matchCase);
+    // MatchCase false matches any letter case. The replacement's text is
+    // written as text; when the cell's new content begins with an apostrophe,
+    // Excel's text marker, the cell shows it without the apostrophe. A
+    // replacement with a number gives a number cell where the key was the
+    // whole cell (see Replacement). In a formula the key is replaced in its
+    // text (replaceInFormula: inside a string literal the formula stays valid
+    // for any value). Returns the number of cells changed.
+    int replace(const QString& what, const Replacement& replacement, int lookAt, int searchOrder, bool matchCase);
 
 private:
     friend class Worksheet;
@@ -107,6 +130,9 @@ public:
     // The format the office's Save dialog proposes for the workbook.
     QString saveFormat() const;
     void close();
+    // Writes a copy of the workbook in Excel 97 format; the workbook stays
+    // as it is, untitled and unsaved.
+    void saveCopyAs(const QString& fileName);
 
     struct Impl;
 

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QStringList>
 #include <QTextStream>
 
@@ -39,12 +41,14 @@ QStringList dataDirs()
     return dirs;
 }
 
-// The value of `key` in `section` of a desktop-entry style file.
-QString entryValue(const QString& fileName, const QString& section, const QString& key)
+// The keys of `section` of a desktop-entry style file with their values (the
+// first of a key counts).
+QHash<QString, QString> sectionEntries(const QString& fileName, const QString& section)
 {
+    QHash<QString, QString> entries;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+        return entries;
     QTextStream in(&file);
     bool inSection = false;
     const QString header = u'[' + section + u']';
@@ -57,11 +61,14 @@ QString entryValue(const QString& fileName, const QString& section, const QStrin
         if (!inSection)
             continue;
         const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && line.left(eq).trimmed() == key)
-            return line.mid(eq + 1).trimmed();
+        const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
+        if (!key.isEmpty() && !entries.contains(key))
+            entries.insert(key, line.mid(eq + 1).trimmed());
     }
-    return {};
+    return entries;
 }
+
+const QString kDesktopEntry = QStringLiteral("Desktop Entry");
 
 // The desktop file of an id ("libreoffice-calc.desktop"); "-" in the id may
 // stand for a sub-folder.
@@ -77,15 +84,63 @@ QString desktopFile(const QString& id)
     return {};
 }
 
+// The command of a desktop entry, unless it is deleted (Hidden).
+QString commandOf(const QHash<QString, QString>& entry)
+{
+    if (entry.value(QStringLiteral("Hidden")) == QLatin1String("true"))
+        return {};
+    return entry.value(QStringLiteral("Exec"));
+}
+
 QString commandOf(const QString& id)
 {
     const QString file = desktopFile(id);
-    if (file.isEmpty())
-        return {};
-    const QString section = QStringLiteral("Desktop Entry");
-    if (entryValue(file, section, QStringLiteral("Hidden")) == QLatin1String("true"))
-        return {};
-    return entryValue(file, section, QStringLiteral("Exec"));
+    return file.isEmpty() ? QString() : commandOf(sectionEntries(file, kDesktopEntry));
+}
+
+// The desktop files of an applications folder as xdg-mime reads them: the
+// folder's own, by name, then each sub-folder's likewise (linked sub-folders
+// left out, which could lead round in a circle).
+QStringList desktopFilesUnder(const QString& folder)
+{
+    QDir dir(folder);
+    QStringList files;
+    for (const QString& name : dir.entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
+        files += desktopFilesUnder(dir.filePath(sub));
+    return files;
+}
+
+// Without any list naming one, the application whose desktop file declares
+// the type in MimeType, as the desktop's own tools choose it: the highest
+// InitialPreference, on a tie the first in folder precedence. A desktop file
+// id found earlier (the user's own copy) hides the same id further on; a
+// deleted (Hidden) entry offers nothing.
+QString declaringApplicationCommand(const QString& mimeType)
+{
+    QSet<QString> seen;
+    QString best;
+    int bestPreference = -1;
+    for (const QString& dir : dataDirs()) {
+        const QString base = dir + QStringLiteral("/applications/");
+        for (const QString& file : desktopFilesUnder(base)) {
+            const QString id = file.mid(base.size()).replace(u'/', u'-');
+            if (seen.contains(id))
+                continue;
+            seen.insert(id);
+            const QHash<QString, QString> entry = sectionEntries(file, kDesktopEntry);
+            if (!entry.value(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts).contains(mimeType))
+                continue;
+            const QString command = commandOf(entry);
+            const int preference = entry.value(QStringLiteral("InitialPreference")).toInt();
+            if (!command.isEmpty() && preference > bestPreference) {
+                best = command;
+                bestPreference = preference;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -107,14 +162,14 @@ QString defaultApplicationCommand(const QString& mimeType)
         lists << dir + QStringLiteral("/applications/mimeinfo.cache");
     for (qsizetype i = 0; i < lists.size(); ++i) {
         const QString section = i < defaults ? QStringLiteral("Default Applications") : QStringLiteral("MIME Cache");
-        const QString ids = entryValue(lists[i], section, mimeType);
+        const QString ids = sectionEntries(lists[i], section).value(mimeType);
         for (const QString& id : ids.split(u';', Qt::SkipEmptyParts)) {
             const QString command = commandOf(id.trimmed());
             if (!command.isEmpty())
                 return command;
         }
     }
-    return {};
+    return declaringApplicationCommand(mimeType);
 }
 
 QString mimeTypeOfName(const QString& fileName)

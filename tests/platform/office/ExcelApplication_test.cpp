@@ -11,8 +11,9 @@ using namespace office;
 namespace {
 
 const QString kTemplate = QStringLiteral(KERBO_OFFICE_TEST_DATA "/keys.fods");
+const QString kFigures = QStringLiteral(KERBO_OFFICE_TEST_DATA "/figures.fods");
 
-int replace(ExcelApplication& excel, const QString& key, const QVariant& value)
+int replace(ExcelApplication& excel, const QString& key, const Replacement& value)
 {
     return excel.cells().replace(key, value, XlPart, XlByRows, false);
 }
@@ -66,11 +67,45 @@ TEST(ExcelApplication, NumberReplacementGivesANumberCell)
     ExcelApplication excel;
     Workbook& book = excel.workbooks().add(kTemplate);
     Worksheet sheet = book.worksheets(1);
-    EXPECT_EQ(replace(excel, QStringLiteral("#ДОГ.КОЭФФ"), QVariant(0)), 2);
+    EXPECT_EQ(replace(excel, QStringLiteral("#ДОГ.КОЭФФ"), Replacement(QStringLiteral("0"), 0)), 2);
     EXPECT_FALSE(sheet.cellIsText(3, 1));
     EXPECT_EQ(sheet.cellValue(3, 1), 0.0);
     EXPECT_EQ(sheet.cellText(3, 1), QStringLiteral("0"));
     EXPECT_EQ(sheet.cellText(3, 2), QStringLiteral("коэфф. 0"));
+}
+
+// Where the key is the whole cell, in any letter case, the number: shown
+// through the replacement's format where the cell's own is the general one,
+// and reckoned with by the sheet's formulas. A cell formatted as text, a
+// longer text and a formula's string take the text.
+TEST(ExcelApplication, ANumberFillsAWholeCellShownAsItsText)
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    ExcelApplication excel;
+    Workbook& book = excel.workbooks().add(kFigures);
+    Worksheet sheet = book.worksheets(1);
+    EXPECT_EQ(replace(excel, QStringLiteral("#ВСЕГО ПО СМЕТЕ"),
+                      Replacement(QStringLiteral("11269,46"), 11269.46, QStringLiteral("0.00"), russian)),
+              5);
+    EXPECT_FALSE(sheet.cellIsText(4, 1));
+    EXPECT_EQ(sheet.cellValue(4, 1), 11269.46);
+    EXPECT_EQ(sheet.cellText(4, 1), QStringLiteral("11269,46"));
+    EXPECT_DOUBLE_EQ(sheet.cellValue(4, 2), 22538.92) << sheet.cellFormula(4, 2).toStdString();
+    EXPECT_FALSE(sheet.cellIsText(9, 2)) << "lower-case key";
+    EXPECT_EQ(sheet.cellText(9, 2), QStringLiteral("11269,46"));
+    EXPECT_TRUE(sheet.cellIsText(9, 1)) << "a cell formatted as text";
+    EXPECT_EQ(sheet.cellText(9, 1), QStringLiteral("11269,46"));
+    EXPECT_TRUE(sheet.cellIsText(5, 1));
+    EXPECT_EQ(sheet.cellText(5, 1), QStringLiteral("Итого: 11269,46"));
+    EXPECT_EQ(sheet.cellText(5, 2), QStringLiteral("Всего 11269,46"));
+
+    EXPECT_EQ(replace(excel, QStringLiteral("#НДС%"), Replacement(QStringLiteral("12,5%"), 0.125, QStringLiteral("0.0%"), russian)), 1);
+    EXPECT_EQ(sheet.cellText(1, 1), QStringLiteral("12,5%"));
+    EXPECT_DOUBLE_EQ(sheet.cellValue(1, 2), 12.5);
+    // The template's own number format stays.
+    EXPECT_EQ(replace(excel, QStringLiteral("#СУММА НДС"), Replacement(QStringLiteral("234,50"), 234.5, QStringLiteral("0.00"), russian)), 1);
+    EXPECT_EQ(sheet.cellText(10, 1), QStringLiteral("234,500"));
+    EXPECT_DOUBLE_EQ(sheet.cellValue(10, 2), 11503.96);
 }
 
 TEST(ExcelApplication, HidesRowsAndCentresThePage)

@@ -79,9 +79,9 @@ std::vector<std::pair<QString, QString>> wordFill()
     return out;
 }
 
-std::vector<std::pair<QString, QVariant>> excelFill()
+std::vector<std::pair<QString, QString>> excelFill()
 {
-    std::vector<std::pair<QString, QVariant>> out;
+    std::vector<std::pair<QString, QString>> out;
     add(out, {{"#ОБЪЕКТ", "Склад № 3"}, {"#АДРЕС ОБЪЕКТА", "г. Москва, ул. Складская, д. 1"},
               {"#ВИД РАБОТ", "Проектирование систем"}, {"#СМЕТУ СОСТАВИЛ", "Петров П.П."}, {"#ИНФЛ.КОЭФФ", "4,310"},
               {"#ИНФЛ.ОСНОВАНИЕ", "письма Минстроя"}});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QVariant>
 
 #include <utility>
 #include <vector>
@@ -12,4 +11,4 @@
 // caption keys are built from the installed card captions file, as in a fresh
 // installation.
 std::vector<std::pair<QString, QString>> wordFill();
-std::vector<std::pair<QString, QVariant>> excelFill();
+std::vector<std::pair<QString, QString>> excelFill();

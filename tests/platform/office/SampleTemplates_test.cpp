@@ -87,7 +87,7 @@ TEST(SampleTemplates, InvoiceHasTheContractAndCoefficientRows)
         EXPECT_EQ(sheet.cellText(4, 6), QStringLiteral("12.12.2026"));
         EXPECT_EQ(sheet.cellText(100, 6), QStringLiteral("12.12.2026"));
         // Row 113 is the only place of the contract coefficient.
-        EXPECT_EQ(excel.cells().replace(QStringLiteral("#ДОГ.КОЭФФ"), QVariant(0), XlPart, XlByRows, false), 1);
+        EXPECT_EQ(excel.cells().replace(QStringLiteral("#ДОГ.КОЭФФ"), Replacement(QStringLiteral("0"), 0), XlPart, XlByRows, false), 1);
         EXPECT_EQ(sheet.cellValue(113, 6), 0.0);
     }
     EXPECT_EQ(digest(file), before);

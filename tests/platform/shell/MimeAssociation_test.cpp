@@ -3,6 +3,8 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -35,12 +37,29 @@ public:
                 qputenv(name, value);
         }
     }
-    void application(const QString& where, const QString& id, const QString& exec, bool hidden = false) const
+    void application(const QString& where, const QString& id, const QString& exec, bool hidden = false,
+                     const QByteArray& more = {}) const
     {
         QByteArray text = "[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=" + exec.toUtf8() + "\n";
         if (hidden)
             text += "Hidden=true\n";
-        dir.write(where + QStringLiteral("/applications/") + id, text);
+        dir.write(where + QStringLiteral("/applications/") + id, text + more);
+    }
+    // What xdg-mime, the desktop's own tool, names as the type's default
+    // application on this desktop (a desktop file's name, or empty).
+    QString xdgMimeDefault(const QString& mimeType) const
+    {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        environment.insert(QStringLiteral("HOME"), dir.path());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+        QProcess xdgMime;
+        xdgMime.setProcessEnvironment(environment);
+        xdgMime.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+        if (!xdgMime.waitForFinished(30000))
+            return QStringLiteral("(xdg-mime did not finish)");
+        return QString::fromUtf8(xdgMime.readAllStandardOutput()).trimmed();
     }
     TempDir dir;
 
@@ -81,4 +100,59 @@ TEST(MimeAssociation, TheUsersDefaultComesFirstAHiddenOneIsSkipped)
                       "[Added Associations]\napplication/vnd.ms-excel=sheets.desktop\n"
                       "[Default Applications]\napplication/vnd.ms-excel=missing.desktop;gone.desktop;sheets.desktop;\n");
     EXPECT_EQ(shell::defaultApplicationCommand(kExcel), QStringLiteral("sheets %f"));
+}
+
+// A desktop without mimeinfo.cache and without a default: the application
+// whose desktop file declares the type, the one xdg-mime names.
+TEST(MimeAssociation, WithoutAListTheApplicationDeclaringTheTypeAsXdgMimeFindsIt)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) << "xdg-utils";
+    const QByteArray declares = "MimeType=application/vnd.oasis.opendocument.spreadsheet;application/vnd.ms-excel;\n";
+    const QByteArray other = "MimeType=text/plain;\n";
+    struct App {
+        const char* where;
+        const char* id;
+        QByteArray more;
+    };
+    struct Case {
+        const char* what;
+        std::vector<App> apps;
+        const char* chosen; // the desktop file's name; nullptr: none
+    };
+    const Case cases[] = {
+        {"the one that declares it", {{"share", "editor.desktop", other}, {"share", "calc.desktop", declares}}, "calc.desktop"},
+        {"the user's before the system's", {{"share", "a.desktop", declares}, {"home", "z.desktop", declares}}, "z.desktop"},
+        {"the first by name", {{"share", "b.desktop", declares}, {"share", "a.desktop", declares}}, "a.desktop"},
+        {"the highest preference",
+         {{"home", "a.desktop", declares}, {"share", "z.desktop", declares + "InitialPreference=5\n"}}, "z.desktop"},
+        {"in a sub-folder", {{"share", "office/calc.desktop", declares}}, "calc.desktop"},
+        {"none declares it", {{"share", "editor.desktop", other}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        ScratchDesktop desktop;
+        for (const App& app : c.apps) {
+            const QString id = QString::fromUtf8(app.id);
+            desktop.application(QString::fromUtf8(app.where), id, QStringLiteral("run-") + id.section(u'/', -1) + QStringLiteral(" %U"),
+                                false, app.more);
+        }
+        const QString chosen = c.chosen ? QString::fromUtf8(c.chosen) : QString();
+        EXPECT_EQ(desktop.xdgMimeDefault(kExcel), chosen) << c.what;
+        EXPECT_EQ(shell::defaultApplicationCommand(kExcel), c.chosen ? QStringLiteral("run-") + chosen + QStringLiteral(" %U") : QString())
+            << c.what;
+    }
+}
+
+TEST(MimeAssociation, ADeletedEntryDeclaresNothingAndTheListsComeFirst)
+{
+    const QByteArray declares = "MimeType=application/vnd.ms-excel;\n";
+    ScratchDesktop desktop;
+    desktop.application(QStringLiteral("share"), QStringLiteral("calc.desktop"), QStringLiteral("calc %U"), false, declares);
+    desktop.application(QStringLiteral("share"), QStringLiteral("sheets.desktop"), QStringLiteral("sheets %f"), false, declares);
+    // The user deleted the system's calc entry by a hidden copy of it.
+    desktop.application(QStringLiteral("home"), QStringLiteral("calc.desktop"), QStringLiteral("calc %U"), true, declares);
+    EXPECT_EQ(shell::defaultApplicationCommand(kExcel), QStringLiteral("sheets %f"));
+    desktop.application(QStringLiteral("share"), QStringLiteral("other.desktop"), QStringLiteral("other %f"));
+    desktop.dir.write(QStringLiteral("share/applications/mimeinfo.cache"),
+                      "[MIME Cache]\napplication/vnd.ms-excel=other.desktop;\n");
+    EXPECT_EQ(shell::defaultApplicationCommand(kExcel), QStringLiteral("other %f")) << "a list names it";
 }

@@ -480,19 +480,26 @@ private slots:
     }
 
     // Paper and zoom scale the sheet down; a wrapped text keeps the lines of
-    // the row height measured for it, the last one as whole as the first.
+    // the row height measured for it, the last one as whole as the first. A
+    // word too long for the cell breaks where the row was measured to break it.
     void wrappedTextKeepsItsLinesAtEveryScale_data()
     {
         QTest::addColumn<double>("scale");
-        for (double scale : {1.0, 0.75, 0.7, 0.6, 0.5, 1.25})
-            QTest::newRow(qPrintable(QString::number(scale))) << scale;
+        QTest::addColumn<QString>("text");
+        const QString words = QString(QStringLiteral("ШНШНШ ")).repeated(20).trimmed();
+        const QString word = QString(QStringLiteral("ШН")).repeated(75);
+        for (double scale : {1.0, 0.75, 0.7, 0.6, 0.5, 1.25}) {
+            QTest::newRow(qPrintable(QStringLiteral("words %1").arg(scale))) << scale << words;
+            QTest::newRow(qPrintable(QStringLiteral("one word %1").arg(scale))) << scale << word;
+        }
     }
     void wrappedTextKeepsItsLinesAtEveryScale()
     {
         QFETCH(double, scale);
+        QFETCH(QString, text);
         testing_support::TempDir dir;
-        const QString path = editedTemplate(dir, QStringLiteral("wrapped.xls"), [](sheet::Sheet& s) {
-            s.setText(QStringLiteral("B5"), QString(QStringLiteral("ШНШНШ ")).repeated(20).trimmed());
+        const QString path = editedTemplate(dir, QStringLiteral("wrapped.xls"), [&](sheet::Sheet& s) {
+            s.setText(QStringLiteral("B5"), text);
         });
         lisdor::Document document;
         document.load(path);

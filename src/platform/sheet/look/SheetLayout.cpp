@@ -1,6 +1,7 @@
 #include "platform/sheet/look/SheetLayout.h"
 
 #include "platform/sheet/look/CellStyles.h"
+#include "platform/sheet/look/WrappedText.h"
 
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/biff/stream/ByteReader.h"
@@ -74,8 +75,7 @@ int indexAt(const std::vector<double>& sums, double at)
 
 // The lines of a text in a font: how many a width takes, and how tall each
 // is. A line takes the room of a one-line row of its font, as spreadsheets
-// space the lines of a fitted row; the text breaks between words, and inside
-// a word too long for the width.
+// space the lines of a fitted row; the text breaks as painted (WrappedText.h).
 class TextLines {
 public:
     explicit TextLines(const QFont& font)
@@ -88,9 +88,7 @@ public:
     {
         text.replace(u'\n', QChar::LineSeparator);
         QTextLayout layout(text, font_);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
+        layout.setTextOption(wrappedTextOption());
         int lines = 0;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
