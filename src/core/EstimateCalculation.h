@@ -21,6 +21,9 @@ Money SRoundTo(Money value);
 // The figures of the last calculation, kept for the document writers.
 struct EstimateFigures {
     std::array<Money, kChapterCount> ChapterCosts{};
+    // Each chapter's base price, read and rounded as its cost is, for the
+    // estimate workbook's line above the coefficients; 0 where the cost is.
+    std::array<Money, kChapterCount> ChapterBasePrices{};
     Money EstimateSum;
     Money EstimateWithCoefficient;
     Money EstimateVat;
@@ -36,6 +39,7 @@ public:
     virtual void recalculateFirstSheet() = 0;
     // chapter: 1 to 9.
     virtual double chapterCost(int chapter) = 0;
+    virtual double chapterBasePrice(int chapter) = 0;
 };
 
 // The project's values that the calculation reads.
@@ -49,8 +53,9 @@ struct EstimateInputs {
 };
 
 // Evaluates the workbook with upward rounding (three recalculations, and the
-// first sheet once more before chapter 5 is read), reads the cost of every
-// chapter that is on with a quantity above 0, and computes the figures. The
+// first sheet once more before chapter 5 is read), reads the cost and then
+// the base price of every chapter that is on with a quantity above 0, and
+// computes the figures. The
 // rounding direction is back to nearest when this returns or throws; an error
 // of the workbook leaves through it.
 EstimateFigures CalculateEstimate(CostWorkbook& workbook, const EstimateInputs& inputs);
