@@ -22,7 +22,8 @@ Money SRoundTo(Money value);
 struct EstimateFigures {
     std::array<Money, kChapterCount> ChapterCosts{};
     // Each chapter's base price, read and rounded as its cost is, for the
-    // estimate workbook's line above the coefficients; 0 where the cost is.
+    // estimate workbook's line above the coefficients; 0 for a chapter that
+    // does not count.
     std::array<Money, kChapterCount> ChapterBasePrices{};
     Money EstimateSum;
     Money EstimateWithCoefficient;
@@ -55,9 +56,8 @@ struct EstimateInputs {
 // Evaluates the workbook with upward rounding (three recalculations, and the
 // first sheet once more before chapter 5 is read), reads the cost and then
 // the base price of every chapter that is on with a quantity above 0, and
-// computes the figures. The
-// rounding direction is back to nearest when this returns or throws; an error
-// of the workbook leaves through it.
+// computes the figures. The rounding direction is back to nearest when this
+// returns or throws; an error of the workbook leaves through it.
 EstimateFigures CalculateEstimate(CostWorkbook& workbook, const EstimateInputs& inputs);
 
 // The coefficient, VAT and total for given chapter costs (already rounded).

@@ -153,6 +153,18 @@ const std::pair<const char*, const char*> kDocumentSums[] = {
     {"#ИТОГ.ПС", "F48"},        {"#ИТОГ.СО", "F81"},    {"#ИТОГ.ОС", "F112"},
 };
 
+// The chapters (a quantity of 0 switched off), the coefficients (a contract
+// coefficient of 0 switched off) and the VAT rate of a project.
+void setProject(const std::array<double, 9>& quantities, double inflation, double contract, double vat)
+{
+    for (int n = 1; n <= 9; ++n)
+        setChapter(n, quantities[size_t(n - 1)] > 0, quantities[size_t(n - 1)]);
+    setProjectField(QStringLiteral("Действ коэфф инфляции"), inflation);
+    setProjectField(QStringLiteral("Договорный коэфф"), contract);
+    setProjectField(QStringLiteral("Договорный коэфф вкл"), contract > 0);
+    setProjectField(QStringLiteral("НДС"), vat);
+}
+
 void tickChapter9(const std::vector<QString>& factors)
 {
     for (const chapters::ChapterEntry& e : chapters::chapterTable(9).entries)
@@ -188,13 +200,8 @@ private slots:
         const Project& project = kProjects[index];
         ProgramFixture program(ProgramFixture::Project::AsStarted);
         FakeDesktop desktop;
-        for (int n = 1; n <= 9; ++n)
-            setChapter(n, project.quantities[n - 1] > 0, project.quantities[n - 1]);
+        setProject(project.quantities, project.inflation, project.contract, project.vat);
         tickChapter9(project.chapter9Factors);
-        setProjectField(QStringLiteral("Действ коэфф инфляции"), project.inflation);
-        setProjectField(QStringLiteral("Договорный коэфф"), project.contract);
-        setProjectField(QStringLiteral("Договорный коэфф вкл"), project.contract > 0);
-        setProjectField(QStringLiteral("НДС"), project.vat);
         setProjectField(QStringLiteral("Номер"), QString::number(index + 1));
 
         const QString written = MakeEstimateReport(MainForm);
@@ -256,12 +263,7 @@ private slots:
         const Printed& project = kPrinted[index];
         ProgramFixture program(ProgramFixture::Project::AsStarted);
         FakeDesktop desktop;
-        for (int n = 1; n <= 9; ++n)
-            setChapter(n, project.quantities[n - 1] > 0, project.quantities[n - 1]);
-        setProjectField(QStringLiteral("Действ коэфф инфляции"), project.inflation);
-        setProjectField(QStringLiteral("Договорный коэфф"), project.contract);
-        setProjectField(QStringLiteral("Договорный коэфф вкл"), project.contract > 0);
-        setProjectField(QStringLiteral("НДС"), project.vat);
+        setProject(project.quantities, project.inflation, project.contract, project.vat);
         const QString written = MakeEstimateReport(MainForm);
         QVERIFY(!written.isEmpty());
         const EstimateFigures figures = StoredEstimate();
