@@ -23,3 +23,8 @@ double CalcWorkbookCosts::chapterCost(int chapter)
 {
     return workbook_.sheet(0).number(chapters::chapterTable(chapter).costCell);
 }
+
+double CalcWorkbookCosts::chapterBasePrice(int chapter)
+{
+    return workbook_.sheet(0).number(chapters::chapterTable(chapter).basePriceCell);
+}

@@ -7,7 +7,7 @@ class Workbook;
 }
 
 // The calculation workbook as the estimate calculation sees it: the chapter
-// cost cells of its first sheet.
+// cost and base price cells of its first sheet.
 class CalcWorkbookCosts : public CostWorkbook {
 public:
     explicit CalcWorkbookCosts(sheet::Workbook& workbook)
@@ -19,6 +19,7 @@ public:
     void recomputeUsedArea() override;
     void recalculateFirstSheet() override;
     double chapterCost(int chapter) override;
+    double chapterBasePrice(int chapter) override;
 
 private:
     sheet::Workbook& workbook_;

@@ -156,6 +156,7 @@ Chapter header(int n, const char* title, const char* quantityCell, const char* c
     c.number = n;
     c.title = QString::fromUtf8(title);
     c.quantityCell = QString::fromLatin1(quantityCell);
+    c.basePriceCell = QStringLiteral("F%1").arg(QString::fromLatin1(quantityCell).mid(1).toInt() + 1);
     c.costCell = QString::fromLatin1(costCell);
     c.firstRow = firstRow;
     c.lastRow = lastRow;

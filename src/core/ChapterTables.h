@@ -99,7 +99,8 @@ struct Chapter {
     QString title;        // caption of the frame's title tab, leading blanks included
     QString subtitle;     // one line above both panels; empty when the frame has none
     QString quantityCell;
-    QString costCell;
+    QString basePriceCell; // the price by the table, a + b·X: column F under the quantity
+    QString costCell;     // the base price times the chapter's coefficients
     int firstRow = 0;     // sheet rows of the chapter's block, 1-based, both included
     int lastRow = 0;
     int rowCount = 0;     // rows Tab<n>_Ch1 .. Tab<n>_Ch<rowCount>, one basis line each

@@ -37,6 +37,7 @@ Money SRoundTo(Money value)
 EstimateFigures CalculateEstimate(CostWorkbook& workbook, const EstimateInputs& inputs)
 {
     std::array<Money, kChapterCount> costs{};
+    std::array<Money, kChapterCount> basePrices{};
     {
         UpwardRounding upward;
         workbook.recalculateAll();
@@ -50,11 +51,15 @@ EstimateFigures CalculateEstimate(CostWorkbook& workbook, const EstimateInputs& 
             if (n == 5)
                 workbook.recalculateFirstSheet();
             costs[i] = Money::fromDouble(workbook.chapterCost(n));
+            basePrices[i] = Money::fromDouble(workbook.chapterBasePrice(n));
         }
     }
-    for (Money& cost : costs)
-        cost = SRoundTo(RoundExt(cost, 2));
-    return ApplyCoefficientAndVat(costs, inputs);
+    for (std::array<Money, kChapterCount>* figures : {&costs, &basePrices})
+        for (Money& figure : *figures)
+            figure = SRoundTo(RoundExt(figure, 2));
+    EstimateFigures estimate = ApplyCoefficientAndVat(costs, inputs);
+    estimate.ChapterBasePrices = basePrices;
+    return estimate;
 }
 
 EstimateFigures ApplyCoefficientAndVat(const std::array<Money, kChapterCount>& costs, const EstimateInputs& inputs)

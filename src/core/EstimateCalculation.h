@@ -21,6 +21,10 @@ Money SRoundTo(Money value);
 // The figures of the last calculation, kept for the document writers.
 struct EstimateFigures {
     std::array<Money, kChapterCount> ChapterCosts{};
+    // Each chapter's base price, read and rounded as its cost is, for the
+    // estimate workbook's line above the coefficients; 0 for a chapter that
+    // does not count.
+    std::array<Money, kChapterCount> ChapterBasePrices{};
     Money EstimateSum;
     Money EstimateWithCoefficient;
     Money EstimateVat;
@@ -36,6 +40,7 @@ public:
     virtual void recalculateFirstSheet() = 0;
     // chapter: 1 to 9.
     virtual double chapterCost(int chapter) = 0;
+    virtual double chapterBasePrice(int chapter) = 0;
 };
 
 // The project's values that the calculation reads.
@@ -49,10 +54,10 @@ struct EstimateInputs {
 };
 
 // Evaluates the workbook with upward rounding (three recalculations, and the
-// first sheet once more before chapter 5 is read), reads the cost of every
-// chapter that is on with a quantity above 0, and computes the figures. The
-// rounding direction is back to nearest when this returns or throws; an error
-// of the workbook leaves through it.
+// first sheet once more before chapter 5 is read), reads the cost and then
+// the base price of every chapter that is on with a quantity above 0, and
+// computes the figures. The rounding direction is back to nearest when this
+// returns or throws; an error of the workbook leaves through it.
 EstimateFigures CalculateEstimate(CostWorkbook& workbook, const EstimateInputs& inputs);
 
 // The coefficient, VAT and total for given chapter costs (already rounded).

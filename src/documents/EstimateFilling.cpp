@@ -11,6 +11,7 @@
 #include "core/TDM.h"
 #include "documents/KeySources.h"
 #include "documents/KeyValues.h"
+#include "platform/format/FormatSettings.h"
 #include "platform/format/NumberText.h"
 #include "platform/sheet/search/TextSearch.h"
 
@@ -90,6 +91,15 @@ QString contractCoefficientFormula()
     return text;
 }
 
+// The number format that shows a rate with the decimals of its text, the
+// percent sign after it ("12,5" → 0.0%), as the window shows the rate.
+QString percentFormatOf(const QString& rate)
+{
+    const qsizetype separator = rate.indexOf(format::settings().decimalSeparator);
+    const qsizetype decimals = separator < 0 ? 0 : rate.size() - separator - 1;
+    return decimals > 0 ? QStringLiteral("0.%1%").arg(QString(decimals, u'0')) : QStringLiteral("0%");
+}
+
 } // namespace
 
 void TxlsReportII::fillTemplate_with_MainTables()
@@ -117,6 +127,10 @@ void TxlsReportII::fillTemplate_with_MainTables()
     v.selection = {v.currentRange};
     v.firstVisibleRow = v.paneFirstVisibleRow = 1;
     v.firstVisibleCol = v.paneFirstVisibleCol = 1;
+    // The estimate prints alone: the sheets its formulas read stay in the
+    // workbook, hidden, so that neither they nor their pages are printed.
+    for (int i = 1; i < xlsWriter.sheetCount(); ++i)
+        xlsWriter.sheet(i).setVisibility(sheet::SheetVisibility::Hidden);
     xlsWriter.recalculate();
 }
 
@@ -132,8 +146,11 @@ void TxlsReportII::fillTemplate_with_Keys()
 void TxlsReportII::fillTemplate_with_Figures(const EstimateFigures& figures)
 {
     sheet::Sheet& s = first();
-    for (const chapters::Chapter& chapter : chapters::chapterTables())
-        s.setNumber(chapter.costCell, figures.ChapterCosts[std::size_t(chapter.number - 1)].toDouble());
+    for (const chapters::Chapter& chapter : chapters::chapterTables()) {
+        const std::size_t i = std::size_t(chapter.number - 1);
+        s.setNumber(chapter.basePriceCell, figures.ChapterBasePrices[i].toDouble());
+        s.setNumber(chapter.costCell, figures.ChapterCosts[i].toDouble());
+    }
     for (const auto& [cell, figure] : kTotalCells)
         s.setNumber(cell, (figures.*figure).toDouble());
     xlsWriter.recalculate();
@@ -153,9 +170,11 @@ void TxlsReportII::ReplaceKeyInSheet(sheet::Sheet& s, const QString& key, const 
             break;
         const QString text = s.text(at->col, at->row);
         const bool onlyTheKey = text.size() == key.size();
-        if (onlyTheKey && key == kVatKey)
-            s.setFormula(at->col, at->row, fieldText(QStringLiteral("НДС")) + u'%');
-        else if (onlyTheKey && key == kContractKey)
+        if (onlyTheKey && key == kVatKey) {
+            const QString rate = fieldText(QStringLiteral("НДС"));
+            s.setFormula(at->col, at->row, rate + u'%');
+            s.setNumberFormat(*at, percentFormatOf(rate));
+        } else if (onlyTheKey && key == kContractKey)
             s.setFormula(at->col, at->row, contractFormula);
         else
             s.setText(at->col, at->row, QString(text).replace(key, value, Qt::CaseInsensitive));

@@ -71,11 +71,13 @@ public:
     void fillTemplate_with_Keys();
 
     // The figures of the calculation in place of the template's arithmetic:
-    // each chapter's cost cell and the cells of the sum, the amount after the
-    // coefficient, VAT and the total take the figure as a number. The window
-    // evaluates upward and rounds in steps, which no formula of the template
-    // reproduces for every project; written in, the workbook shows the
-    // window's figures, which the documents filled from templates show too.
+    // each chapter's base price and cost cells and the cells of the sum, the
+    // amount after the coefficient, VAT and the total take the figure as a
+    // number. The window evaluates upward and rounds in steps, which no
+    // formula of the template reproduces for every project; written in, the
+    // workbook shows the window's figures, which the documents filled from
+    // templates show too, and a base price equal to its chapter's total
+    // prints as that total does.
     void fillTemplate_with_Figures(const EstimateFigures& figures);
 
     // Replaces one key in the sheet, in at most 250 search hits; a cell

@@ -77,6 +77,11 @@ TEST(WorkbookDescription, InputCellsAreExactlyTheCellsTheProgramWrites)
             const CellSource* cost = wb->cell(0, c.costCell);
             ASSERT_NE(cost, nullptr);
             EXPECT_EQ(cost->kind, CellKind::Formula);
+            // The cost is the base price times the coefficients.
+            EXPECT_TRUE(cost->text.startsWith(u'=' + c.basePriceCell + u'*')) << cost->text.toStdString();
+            const CellSource* basePrice = wb->cell(0, c.basePriceCell);
+            ASSERT_NE(basePrice, nullptr);
+            EXPECT_EQ(basePrice->kind, CellKind::Formula);
             // Precision as displayed must round neither the cost nor its inputs.
             EXPECT_EQ(decimals(cost->format), -1);
             const CellSource* quantity = wb->cell(0, c.quantityCell);

@@ -53,9 +53,11 @@ QStringList controlsOf(const Chapter& c, EntryKind kind)
     return names;
 }
 
-// The workbook contract: quantity cell, entry cells in writing order, cost cell.
+// The workbook contract: quantity cell, base price cell, entry cells in
+// writing order, cost cell.
 struct CellContract {
     const char* quantity;
+    const char* basePrice;
     std::vector<const char*> entries;
     const char* cost;
     int firstRow;
@@ -63,15 +65,15 @@ struct CellContract {
 };
 
 const std::map<int, CellContract> kContract = {
-    {1, {"D14", {"E31:E47"}, "F48", 13, 48}},
-    {2, {"D50", {"D67", "E68:E80"}, "F81", 49, 81}},
-    {3, {"D83", {"E99", "D100", "E101:E112"}, "F112", 82, 113}},
-    {4, {"D115", {"E123:E136"}, "F137", 114, 137}},
-    {5, {"D139", {"E160:E174"}, "F175", 138, 175}},
-    {6, {"D219", {"E221:E234"}, "F235", 218, 235}},
-    {7, {"D237", {"E254:E265"}, "F266", 236, 266}},
-    {8, {"D268", {"E286:E295"}, "F296", 267, 296}},
-    {9, {"D177", {"E201:E216"}, "F217", 176, 217}},
+    {1, {"D14", "F15", {"E31:E47"}, "F48", 13, 48}},
+    {2, {"D50", "F51", {"D67", "E68:E80"}, "F81", 49, 81}},
+    {3, {"D83", "F84", {"E99", "D100", "E101:E112"}, "F112", 82, 113}},
+    {4, {"D115", "F116", {"E123:E136"}, "F137", 114, 137}},
+    {5, {"D139", "F140", {"E160:E174"}, "F175", 138, 175}},
+    {6, {"D219", "F220", {"E221:E234"}, "F235", 218, 235}},
+    {7, {"D237", "F238", {"E254:E265"}, "F266", 236, 266}},
+    {8, {"D268", "F269", {"E286:E295"}, "F296", 267, 296}},
+    {9, {"D177", "F178", {"E201:E216"}, "F217", 176, 217}},
 };
 
 TEST(ChapterTables, EveryChapterWritesExactlyItsContractCellsInOrder)
@@ -82,6 +84,7 @@ TEST(ChapterTables, EveryChapterWritesExactlyItsContractCellsInOrder)
         SCOPED_TRACE(n);
         EXPECT_EQ(c.number, n);
         EXPECT_EQ(c.quantityCell, QLatin1String(contract.quantity));
+        EXPECT_EQ(c.basePriceCell, QLatin1String(contract.basePrice));
         EXPECT_EQ(c.costCell, QLatin1String(contract.cost));
         EXPECT_EQ(c.firstRow, contract.firstRow);
         EXPECT_EQ(c.lastRow, contract.lastRow);

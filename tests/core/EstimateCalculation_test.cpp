@@ -15,11 +15,12 @@ Money m(double value)
     return Money::fromDouble(value);
 }
 
-// A calculation workbook whose cost cells hold given values, recording the
-// calls and the rounding direction each ran under.
+// A calculation workbook whose cost and base price cells hold given values,
+// recording the calls and the rounding direction each ran under.
 class FakeWorkbook : public CostWorkbook {
 public:
     std::array<double, kChapterCount> cells{};
+    std::array<double, kChapterCount> basePrices{};
     std::vector<std::string> calls;
     std::vector<int> roundingSeen;
     bool failOnRead = false;
@@ -32,12 +33,21 @@ public:
         record("read" + std::to_string(chapter));
         if (failOnRead)
             throw std::runtime_error("bad cell");
-        // A product formed here is rounded by the direction in force, as the engine's are.
-        volatile double one = 1.0;
-        return cells[chapter - 1] * one;
+        return asTheEngineGives(cells[chapter - 1]);
+    }
+    double chapterBasePrice(int chapter) override
+    {
+        record("base" + std::to_string(chapter));
+        return asTheEngineGives(basePrices[chapter - 1]);
     }
 
 private:
+    // A product formed here is rounded by the direction in force, as the engine's are.
+    static double asTheEngineGives(double value)
+    {
+        volatile double one = 1.0;
+        return value * one;
+    }
     void record(const std::string& call)
     {
         calls.push_back(call);
@@ -105,6 +115,33 @@ TEST(CalculateEstimate, ReadsCostsUpwardThenRoundsToKopecks)
     }
 }
 
+// The line above a chapter's coefficients: with none ticked it is the
+// chapter's total, and reads so also where the nearest double of its price
+// lies just below a half kopeck (24 110 + 4,6 × 87 812,275 = 428 046,465).
+TEST(CalculateEstimate, ReadsBasePricesAsItReadsCosts)
+{
+    struct Case {
+        double cell;
+        double expected;
+    } cases[] = {
+        {24110 + 4.6 * 87812.275, 428046.47},
+        {12.34491, 12.35},
+        {12.34449, 12.34},
+    };
+    for (const Case& c : cases) {
+        FakeWorkbook book;
+        book.cells[8] = book.basePrices[8] = c.cell;
+        book.basePrices[0] = 500; // chapter 1 is off
+        EstimateInputs in;
+        in.switchedOn[8] = true;
+        in.quantities[8] = 139687.125;
+        const EstimateFigures f = CalculateEstimate(book, in);
+        EXPECT_EQ(f.ChapterBasePrices[8], m(c.expected)) << c.cell;
+        EXPECT_EQ(f.ChapterBasePrices[8], f.ChapterCosts[8]) << c.cell;
+        EXPECT_EQ(f.ChapterBasePrices[0], Money());
+    }
+}
+
 TEST(CalculateEstimate, ChaptersOffOrWithoutQuantityCostNothing)
 {
     FakeWorkbook book;
@@ -125,8 +162,10 @@ TEST(CalculateEstimate, EvaluatesUpwardInItsOrderAndRestoresNearest)
     FakeWorkbook book;
     const EstimateInputs in = allOn();
     CalculateEstimate(book, in);
-    const std::vector<std::string> expected = {"all", "area", "all", "all", "read1", "read2", "read3", "read4",
-                                               "sheet0", "read5", "read6", "read7", "read8", "read9"};
+    const std::vector<std::string> expected = {"all",   "area",  "all",   "all",   "read1", "base1", "read2",
+                                               "base2", "read3", "base3", "read4", "base4", "sheet0", "read5",
+                                               "base5", "read6", "base6", "read7", "base7", "read8", "base8",
+                                               "read9", "base9"};
     EXPECT_EQ(book.calls, expected);
     for (int direction : book.roundingSeen)
         EXPECT_EQ(direction, FE_UPWARD);

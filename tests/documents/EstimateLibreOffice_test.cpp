@@ -22,6 +22,8 @@
 #include "platform/widgets/DBNumberEdit.h"
 #include "support/ProgramTestMain.h"
 
+#include "Document.h"
+
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -63,6 +65,40 @@ const Project kProjects[] = {
     {"chapter 9 on the half kopeck", {0, 0, 0, 0, 0, 0, 0, 0, 776}, 0, 0, 20, kOnTheHalfKopeck, 45434.65},
     {"chapter 9 on the half kopeck under a coefficient", {0, 0, 0, 0, 0, 0, 0, 0, 776}, 1.0172, 0, 10, kOnTheHalfKopeck},
 };
+
+// Quantities whose base prices a + b·X end on a half kopeck that the nearest
+// double misses from below (chapters 4, 6 and 8 cannot end on one).
+constexpr std::array<double, 9> kHalfKopecks = {1000.15, 500.15, 3000.27, 6, 210.75, 2, 256.15, 1.5, 403.25};
+
+// A project printed: the VAT rate and whether the index and the contract
+// coefficient rows show.
+struct Printed {
+    const char* name;
+    std::array<double, 9> quantities;
+    double inflation;
+    double contract; // 0: its switch off
+    double vat;
+    const char* rate;
+};
+
+const Printed kPrinted[] = {
+    // 24 110 + 4,6 × 87 812,275 = 428 046,465.
+    {"chapter 9 at 139 687,125, VAT 12,5%, no coefficient", {0, 0, 0, 0, 0, 0, 0, 0, 139687.125}, 0, 0, 12.5,
+     "12,5%"},
+    {"every chapter on a half kopeck, VAT 16,67%, an index", kHalfKopecks, 1.1, 0, 16.67, "16,67%"},
+    {"VAT 20% under a contract coefficient", kHalfKopecks, 1.1, 1.25, 20, "20%"},
+    {"no VAT, no coefficient", kHalfKopecks, 0, 0, 0, "0%"},
+};
+
+// The digits of a shown amount, whatever the separators of its locale.
+QString digitsOf(const QString& shown)
+{
+    QString digits;
+    for (QChar c : shown)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
 
 // An object and its address of about 300 characters each.
 const QString kLongObject = QStringLiteral(
@@ -117,6 +153,18 @@ const std::pair<const char*, const char*> kDocumentSums[] = {
     {"#ИТОГ.ПС", "F48"},        {"#ИТОГ.СО", "F81"},    {"#ИТОГ.ОС", "F112"},
 };
 
+// The chapters (a quantity of 0 switched off), the coefficients (a contract
+// coefficient of 0 switched off) and the VAT rate of a project.
+void setProject(const std::array<double, 9>& quantities, double inflation, double contract, double vat)
+{
+    for (int n = 1; n <= 9; ++n)
+        setChapter(n, quantities[size_t(n - 1)] > 0, quantities[size_t(n - 1)]);
+    setProjectField(QStringLiteral("Действ коэфф инфляции"), inflation);
+    setProjectField(QStringLiteral("Договорный коэфф"), contract);
+    setProjectField(QStringLiteral("Договорный коэфф вкл"), contract > 0);
+    setProjectField(QStringLiteral("НДС"), vat);
+}
+
 void tickChapter9(const std::vector<QString>& factors)
 {
     for (const chapters::ChapterEntry& e : chapters::chapterTable(9).entries)
@@ -152,13 +200,8 @@ private slots:
         const Project& project = kProjects[index];
         ProgramFixture program(ProgramFixture::Project::AsStarted);
         FakeDesktop desktop;
-        for (int n = 1; n <= 9; ++n)
-            setChapter(n, project.quantities[n - 1] > 0, project.quantities[n - 1]);
+        setProject(project.quantities, project.inflation, project.contract, project.vat);
         tickChapter9(project.chapter9Factors);
-        setProjectField(QStringLiteral("Действ коэфф инфляции"), project.inflation);
-        setProjectField(QStringLiteral("Договорный коэфф"), project.contract);
-        setProjectField(QStringLiteral("Договорный коэфф вкл"), project.contract > 0);
-        setProjectField(QStringLiteral("НДС"), project.vat);
         setProjectField(QStringLiteral("Номер"), QString::number(index + 1));
 
         const QString written = MakeEstimateReport(MainForm);
@@ -201,6 +244,95 @@ private slots:
         QVERIFY(!lo.value(QStringLiteral("hidden")).toArray().isEmpty());
         if (index == 0)
             checkPaper(lo.value(QStringLiteral("page")).toObject());
+    }
+
+    // The estimate as LibreOffice and lisdor print it: every figure line of a
+    // chapter (its base price, its total) reads the window's figure, the VAT
+    // rate as the window shows it, the index only when it applies, and the
+    // estimate's own pages alone.
+    void theEstimateAsPrinted_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kPrinted)); ++i)
+            QTest::newRow(kPrinted[i].name) << i;
+    }
+
+    void theEstimateAsPrinted()
+    {
+        QFETCH(int, index);
+        const Printed& project = kPrinted[index];
+        ProgramFixture program(ProgramFixture::Project::AsStarted);
+        FakeDesktop desktop;
+        setProject(project.quantities, project.inflation, project.contract, project.vat);
+        const QString written = MakeEstimateReport(MainForm);
+        QVERIFY(!written.isEmpty());
+        const EstimateFigures figures = StoredEstimate();
+
+        // Column F of every chapter's block: its base price, its total and
+        // any line that repeats them.
+        QStringList cells = {QStringLiteral("E303")};
+        for (const chapters::Chapter& chapter : chapters::chapterTables())
+            for (int row = chapter.firstRow; row <= chapter.lastRow; ++row)
+                cells << QStringLiteral("F%1").arg(row);
+        const QJsonObject lo = office.figures(written, QString(), cells + QStringList{QStringLiteral("--pages")});
+        QVERIFY2(!lo.contains(QStringLiteral("error")), qPrintable(lo.value(QStringLiteral("error")).toString()));
+        const QJsonObject shown = lo.value(QStringLiteral("shown")).toObject();
+        lisdor::Document viewer;
+        viewer.load(written);
+        const auto lisdorText = [&](const QString& cell) { return viewer.workbook().sheet(0).text(cell); };
+
+        // Each printed line of an active chapter shows the window's figure:
+        // the line of the base price its base price, every other its total.
+        const QJsonArray hidden = lo.value(QStringLiteral("hidden")).toArray();
+        int lines = 0, active = 0;
+        for (const chapters::Chapter& chapter : chapters::chapterTables()) {
+            const size_t i = size_t(chapter.number - 1);
+            if (figures.ChapterCosts[i] == Money())
+                continue;
+            ++active;
+            for (int row = chapter.firstRow; row <= chapter.lastRow; ++row) {
+                const QString cell = QStringLiteral("F%1").arg(row);
+                const QString office = shown.value(cell).toString();
+                if (hidden.contains(row - 1) || office.isEmpty())
+                    continue;
+                QVERIFY(!viewer.workbook().sheet(0).isRowHidden(row - 1));
+                const Money figure = cell == chapter.basePriceCell ? figures.ChapterBasePrices[i] : figures.ChapterCosts[i];
+                const QString window = digitsOf(figure.format(QStringLiteral("0.00")));
+                QVERIFY2(digitsOf(office) == window && digitsOf(lisdorText(cell)) == window,
+                         qPrintable(QStringLiteral("%1: LibreOffice %2, lisdor %3, the window %4")
+                                        .arg(cell, office, lisdorText(cell), figure.format(QStringLiteral("0.00")))));
+                ++lines;
+            }
+        }
+        QVERIFY2(lines >= 2 * active && active == int(std::count_if(project.quantities.begin(), project.quantities.end(),
+                                                                     [](double q) { return q > 0; })),
+                 qPrintable(QStringLiteral("%1 lines of %2 chapters").arg(lines).arg(active)));
+        if (project.quantities[8] == 139687.125) {
+            QCOMPARE(digitsOf(shown.value(QStringLiteral("F178")).toString()), QStringLiteral("42804647"));
+            QCOMPARE(digitsOf(shown.value(QStringLiteral("F217")).toString()), QStringLiteral("42804647"));
+        }
+
+        // The rate as applied; the office may show it with its own separator.
+        QCOMPARE(shown.value(QStringLiteral("E303")).toString().replace(u'.', u','), QString::fromUtf8(project.rate));
+        QCOMPARE(lisdorText(QStringLiteral("E303")), QString::fromUtf8(project.rate));
+
+        // Rows 299 (the contract coefficient), 300 and 301 (the index and its basis).
+        const bool contractShown = project.contract > 0;
+        const bool indexShown = !contractShown && project.inflation > 0;
+        for (const auto& [row, shownThere] : {std::pair{298, contractShown}, {299, indexShown}, {300, indexShown}}) {
+            QVERIFY2(hidden.contains(row) != shownThere, qPrintable(QStringLiteral("LibreOffice, row %1").arg(row + 1)));
+            QVERIFY2(viewer.workbook().sheet(0).isRowHidden(row) != shownThere,
+                     qPrintable(QStringLiteral("lisdor, row %1").arg(row + 1)));
+        }
+
+        // Printed, the workbook gives the estimate's pages alone; the price
+        // sheet stays in it, without a tab.
+        const QJsonObject pages = lo.value(QStringLiteral("pages")).toObject();
+        QVERIFY(pages.value(QStringLiteral("firstSheet")).toInt() >= 1);
+        QCOMPARE(pages.value(QStringLiteral("printed")).toInt(), pages.value(QStringLiteral("firstSheet")).toInt());
+        QCOMPARE(viewer.sheetCount(), 2);
+        QCOMPARE(viewer.activeSheet(), 0);
+        QVERIFY(viewer.isSheetHidden(1));
     }
 
     // LibreOffice (as Excel) keeps the row heights a file gives: the rows of

@@ -1,19 +1,23 @@
 #!/usr/bin/python3
 """Recalculates an estimate workbook in a running LibreOffice and prints figures.
 
-  libreoffice_figures.py <pipe name> <workbook.xls> <password> <cell>...
+  libreoffice_figures.py <pipe name> <workbook.xls> <password> [--pages] <cell>...
 
 Connects to the office listening on the pipe (waiting up to 90 s for it),
 loads the workbook hidden, as a template (an untitled copy: the file is
 neither locked nor changed), with its password, recalculates every formula
 and prints one JSON object: each cell of the first sheet by its A1 name with
-its value, "hidden": the 0-based rows hidden, "page": how it prints, and
-"rows": each shown row of the first 320 as [0-based row, height as loaded,
-the office's own optimal height], in 1/100 mm.
+its value, "shown": the text each of them shows, "hidden": the 0-based rows
+hidden, "page": how it prints, and "rows": each shown row of the first 320
+as [0-based row, height as loaded, the office's own optimal height], in
+1/100 mm. With --pages, "pages" too: the pages of the workbook printed into
+a PDF ("printed") and those of its first sheet alone ("firstSheet").
 """
 import json
 import os
+import re
 import sys
+import tempfile
 import time
 
 import uno
@@ -60,9 +64,19 @@ def rows_of(sheet):
     return out
 
 
+def pages_of(doc, sheet):
+    """The pages the office prints of the workbook (as a PDF) and of the sheet alone."""
+    with tempfile.TemporaryDirectory() as folder:
+        pdf = os.path.join(folder, "printed.pdf")
+        doc.storeToURL(uno.systemPathToFileUrl(pdf), (prop("FilterName", "calc_pdf_Export"),))
+        with open(pdf, "rb") as f:
+            printed = len(re.findall(rb"/Type\s*/Page(?![A-Za-z])", f.read()))
+    return {"printed": printed, "firstSheet": doc.getRendererCount(sheet, (prop("IsPrinter", True),))}
+
+
 def main():
     pipe, path, password = sys.argv[1:4]
-    cells = sys.argv[4:]
+    cells = [c for c in sys.argv[4:] if c != "--pages"]
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.time() + 90
@@ -83,10 +97,13 @@ def main():
     try:
         doc.calculateAll()
         sheet = doc.Sheets.getByIndex(0)
-        out = {}
+        out = {"shown": {}}
         for name in cells:
             cell = sheet.getCellRangeByName(name)
             out[name] = cell.getValue() if cell.getType().value != "TEXT" else cell.getString()
+            out["shown"][name] = cell.getString()
+        if "--pages" in sys.argv[4:]:
+            out["pages"] = pages_of(doc, sheet)
         rows = sheet.getRows()
         out["hidden"] = [r for r in range(0, 420) if not rows.getByIndex(r).IsVisible]
         out["page"] = page_of(doc, sheet)

@@ -23,6 +23,12 @@ namespace sheet {
 
 class Workbook;
 
+// How a workbook shows a sheet: with a tab, hidden (the user may show it
+// again) or very hidden (only a program shows it again). Spreadsheet
+// programs neither show nor print a hidden sheet; the engine computes every
+// sheet alike.
+enum class SheetVisibility : std::uint8_t { Visible, Hidden, VeryHidden };
+
 namespace calc {
 class Recalculator;
 }
@@ -52,6 +58,8 @@ public:
     void setName(const QString& name);
     // The position of the sheet in its workbook.
     int index() const;
+    SheetVisibility visibility() const { return visibility_; }
+    void setVisibility(SheetVisibility visibility) { visibility_ = visibility; }
 
     // ---- reading
     const Cell* cell(int col, int row) const;
@@ -174,6 +182,7 @@ private:
 
     Workbook* workbook_;
     QString name_;
+    SheetVisibility visibility_ = SheetVisibility::Visible;
     // Rows, their cells and formulas come from the sheet's own arena: a
     // file's few thousand cells then cost a few allocations, and dropping
     // the sheet frees them at once. The arena is emptied by clear(); rows

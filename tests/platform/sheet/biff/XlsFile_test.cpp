@@ -277,6 +277,37 @@ TEST(XlsFile, ViewSettingsRoundTrip) {
     EXPECT_EQ(again.sheet(0).view(), moved);
 }
 
+TEST(XlsFile, SheetVisibilityRoundTrip) {
+    Workbook wb;
+    for (const char* name : {"Shown", "Hidden", "VeryHidden"}) wb.addSheet(QString::fromLatin1(name)).setNumber(0, 0, 1);
+    wb.sheet(1).setVisibility(SheetVisibility::Hidden);
+    wb.sheet(2).setVisibility(SheetVisibility::VeryHidden);
+    Workbook back;
+    XlsFile file;
+    file.loadBytes(XlsFile().saveBytes(wb), {}, back);
+    EXPECT_EQ(back.sheet(0).visibility(), SheetVisibility::Visible);
+    EXPECT_EQ(back.sheet(1).visibility(), SheetVisibility::Hidden);
+    EXPECT_EQ(back.sheet(2).visibility(), SheetVisibility::VeryHidden);
+
+    // Hidden on a file that was read, the first sheet is no longer the
+    // selected tab nor the one shown; the others are shown again.
+    const auto windowFlags = [](const XlsFile& f, int sheet) {
+        const QByteArray window = f.sheetRecords(sheet, 0x023E).value(0);
+        return window.size() < 2 ? -1 : int(uint8_t(window[0]) | uint8_t(window[1]) << 8);
+    };
+    ASSERT_NE(windowFlags(file, 0) & 0x0600, 0);
+    back.sheet(0).setVisibility(SheetVisibility::Hidden);
+    back.sheet(1).setVisibility(SheetVisibility::Visible);
+    back.sheet(2).setVisibility(SheetVisibility::Visible);
+    Workbook again;
+    XlsFile read;
+    read.loadBytes(file.saveBytes(back), {}, again);
+    EXPECT_EQ(again.sheet(0).visibility(), SheetVisibility::Hidden);
+    EXPECT_EQ(windowFlags(read, 0) & 0x0600, 0);
+    EXPECT_EQ(again.sheet(1).visibility(), SheetVisibility::Visible);
+    EXPECT_EQ(again.sheet(2).visibility(), SheetVisibility::Visible);
+}
+
 TEST(XlsFile, LongFormulaResultsAndTextLimits) {
     Workbook wb;
     Sheet& s = wb.addSheet(QStringLiteral("Long"));

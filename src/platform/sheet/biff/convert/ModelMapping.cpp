@@ -85,6 +85,26 @@ ColInfoRecord colInfoRecordOf(const ColumnInfo& c) {
     return r;
 }
 
+SheetVisibility visibilityOf(const BiffSheet& sheet) {
+    switch (sheet.visibility) {
+    case 0: return SheetVisibility::Visible;
+    case 2: return SheetVisibility::VeryHidden;
+    default: return SheetVisibility::Hidden;
+    }
+}
+
+void applyVisibility(SheetVisibility visibility, BiffSheet& sheet) {
+    if (visibility == visibilityOf(sheet)) return;
+    sheet.visibility = uint8_t(visibility);
+    if (visibility == SheetVisibility::Visible) return;
+    // A hidden sheet is neither a selected tab nor the one shown.
+    if (std::optional<Window2Record> window = sheet.find<Window2Record>();
+        window && (window->flags & (Window2Record::kSelected | Window2Record::kActive))) {
+        window->flags &= uint16_t(~(Window2Record::kSelected | Window2Record::kActive));
+        sheet.put(Window2Record::kSid, window->serialize(), true, sid::kEof);
+    }
+}
+
 ViewSettings viewOf(const BiffSheet& sheet) {
     ViewSettings v;
     const auto window = sheet.find<Window2Record>();

@@ -6,6 +6,7 @@
 #include "platform/sheet/biff/record/RowRecord.h"
 #include "platform/sheet/model/ColumnInfo.h"
 #include "platform/sheet/model/RowInfo.h"
+#include "platform/sheet/model/Sheet.h"
 #include "platform/sheet/model/Value.h"
 #include "platform/sheet/model/ViewSettings.h"
 #include "platform/sheet/model/WorkbookOptions.h"
@@ -21,6 +22,12 @@ void applyRowInfo(const RowInfo& info, RowRecord& r);
 
 ColumnInfo columnInfoOf(const ColInfoRecord& r);
 ColInfoRecord colInfoRecordOf(const ColumnInfo& c);
+
+// A sheet's visibility (its BOUNDSHEET state); a state the model does not
+// know reads as hidden, and is written back as it was while the model's
+// reading of it stands.
+SheetVisibility visibilityOf(const BiffSheet& sheet);
+void applyVisibility(SheetVisibility visibility, BiffSheet& sheet);
 
 // A sheet's window, panes and selection.
 ViewSettings viewOf(const BiffSheet& sheet);

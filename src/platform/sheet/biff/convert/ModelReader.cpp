@@ -99,6 +99,7 @@ void readLayout(const BiffSheet& from, Sheet& to) {
     for (const StreamRecord& r : from.before)
         if (r.sid == ColInfoRecord::kSid) to.columns().push_back(columnInfoOf(ColInfoRecord::read(r)));
     to.view() = viewOf(from);
+    to.setVisibility(visibilityOf(from));
 }
 
 void readNames(const BookNames& names, FormulaContext& context, const std::vector<int>& modelOf, Workbook& workbook,

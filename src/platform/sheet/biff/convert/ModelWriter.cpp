@@ -291,6 +291,7 @@ BiffBook ModelWriter::write(const Workbook& workbook, const BiffBook& source, co
         const bool known = formulas && sheetsInPlace && src >= 0 && size_t(src) < formulas->size();
         cells.write(from, src >= 0 ? &source.sheets[size_t(src)] : nullptr, to, known ? &(*formulas)[size_t(src)] : nullptr);
         to.name = from.name();
+        applyVisibility(from.visibility(), to);
         writeRows(from, to);
         writeColumns(from, to);
         applyView(from.view(), to);
