@@ -3,6 +3,7 @@
 #include "chapters/WindowSettings.h"
 #include "core/TUSER_DATA.h"
 #include "platform/db/Query.h"
+#include "platform/widgets/KeepNormalState.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>
@@ -75,6 +76,7 @@ THintForm::THintForm(QWidget* parent)
     connect(SelSize, &QSpinBox::valueChanged, this, &THintForm::SelFontChange);
     connect(ChkEdit, &QCheckBox::toggled, this, &THintForm::ChkEditClick);
     connect(BTN_Close, &QPushButton::clicked, this, &THintForm::BTN_CloseClick);
+    widgets::keepNormalState(this);
 }
 
 void THintForm::LoadFontSettings()

@@ -4,6 +4,7 @@
 #include "documents/KeyDescription.h"
 #include "documents/TemplateKeys.h"
 #include "platform/ini/IniFile.h"
+#include "platform/widgets/KeepNormalState.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -71,6 +72,7 @@ TKeyForm::TKeyForm(QWidget* parent)
     tahoma.setPointSize(8);
     setFont(tahoma);
     setFixedSize(kClientWidth, kClientHeight);
+    widgets::keepNormalState(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -3,6 +3,7 @@
 #include "core/DatabaseErrors.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/EditControl.h"
+#include "platform/widgets/MessageBoxInFront.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,7 +14,6 @@ namespace {
 int run(QMessageBox::Icon icon, const QString& caption, const QString& text, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, text, buttons);
-    box.setWindowModality(Qt::ApplicationModal);
     // Escape and the title bar's close button of a question press a hidden
     // Cancel, not No: an unanswered question is no permission to go on.
     if (buttons & QMessageBox::No) {
@@ -21,7 +21,7 @@ int run(QMessageBox::Icon icon, const QString& caption, const QString& text, QMe
         unanswered->hide();
         box.setEscapeButton(unanswered);
     }
-    const int pressed = box.exec();
+    const int pressed = widgets::execInFront(box);
     switch (pressed) {
     case QMessageBox::Yes:
         return IDYES;

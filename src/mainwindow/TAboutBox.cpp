@@ -3,6 +3,7 @@
 #include "core/MessageBoxes.h"
 #include "mainwindow/ProgramTitle.h"
 #include "core/ProgramVersion.h"
+#include "platform/widgets/KeepNormalState.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,6 +59,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(300, 404);
+    widgets::keepNormalState(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBackground);

@@ -8,6 +8,7 @@
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
+#include "platform/widgets/KeepNormalState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -96,6 +97,7 @@ TKoeffCalcFrm::TKoeffCalcFrm(QWidget* parent)
     buttons->addWidget(btn_Cancel);
     column->addLayout(buttons);
     setFixedWidth(380);
+    widgets::keepNormalState(this);
 
     connect(UserCost, &widgets::DBNumberEdit::changed, this, [this] { UserCostChange(); });
     // The desired cost is typed over, not replaced, on entry.
@@ -107,6 +109,10 @@ TKoeffCalcFrm::TKoeffCalcFrm(QWidget* parent)
 
 void TKoeffCalcFrm::showEvent(QShowEvent* event)
 {
+    // A fixed frame: as high as the notes need at the fixed width, as the
+    // window is styled now (the skin comes after the window).
+    const int height = heightForWidth(width());
+    setFixedHeight(height > 0 ? height : sizeHint().height());
     QDialog::showEvent(event);
     InitCalc();
 }

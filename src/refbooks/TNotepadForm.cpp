@@ -3,6 +3,7 @@
 #include "chapters/WindowSettings.h"
 #include "core/MessageBoxes.h"
 #include "platform/ini/TextFile.h"
+#include "platform/widgets/MessageBoxInFront.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -127,10 +128,12 @@ bool TNotepadForm::settleUnsavedText()
 {
     if (!isTextModified())
         return true;
-    const auto answer = QMessageBox::question(
-        this, AppCaption,
-        QStringLiteral("Текст файла «%1» изменён.\nСохранить изменения?").arg(QFileInfo(NoteFile).fileName()),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QString text =
+        QStringLiteral("Текст файла «%1» изменён.\nСохранить изменения?").arg(QFileInfo(NoteFile).fileName());
+    QMessageBox box(QMessageBox::Question, AppCaption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    this);
+    box.setDefaultButton(QMessageBox::Yes);
+    const int answer = widgets::execInFront(box);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes) {

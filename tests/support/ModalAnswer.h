@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,6 +27,10 @@ public:
     QString text() const { return text_; }
     QMessageBox::Icon icon() const { return icon_; }
     QList<QMessageBox::StandardButton> buttons() const { return buttons_; }
+    // What kept the box, as it was answered, from standing in front of every
+    // window of the program with the keyboard focus; empty when nothing did.
+    // (The stacking itself is the window manager's: what is asked of it.)
+    QStringList notInFront() const { return notInFront_; }
 
 private:
     ModalAnswer(QMessageBox::StandardButton button, bool useEscape);
@@ -38,6 +43,7 @@ private:
     QString text_;
     QMessageBox::Icon icon_ = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons_;
+    QStringList notInFront_;
     QPointer<QTimer> timer_;
 };
 

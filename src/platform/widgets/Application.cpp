@@ -1,6 +1,7 @@
 #include "platform/widgets/Application.h"
 
 #include "platform/db/Abort.h"
+#include "platform/widgets/MessageBoxInFront.h"
 
 #include <QMessageBox>
 
@@ -37,8 +38,7 @@ void showErrorBox(const QString& message)
 {
     const QString& caption = errorCaption().isEmpty() ? QApplication::applicationDisplayName() : errorCaption();
     QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    execInFront(box);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/widgets/ControlEvents.h"
 #include "platform/widgets/EditButtons.h"
+#include "platform/widgets/MessageBoxInFront.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +45,7 @@ void showRefusalBox(QWidget* control, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                     control->window());
-    box.exec();
+    execInFront(box);
 }
 
 EditControl::RefusalNotifier& refusalNotifier()

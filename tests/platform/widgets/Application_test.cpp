@@ -48,6 +48,20 @@ private slots:
         QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
         QCOMPARE(told.icon(), QMessageBox::Critical);
     }
+
+    // A window kept on top would hide a box under it, holding the focus.
+    void anEscapedErrorIsToldInFrontOfAWindowKeptOnTop()
+    {
+        QWidget window(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        auto* button = new QPushButton(QStringLiteral("Сохранить"), &window);
+        connect(button, &QPushButton::clicked, this, [] { throw std::runtime_error("database is locked"); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(told.seen());
+        QVERIFY2(told.notInFront().isEmpty(), qPrintable(told.notInFront().join(QStringLiteral(", "))));
+    }
 };
 
 int main(int argc, char** argv)
