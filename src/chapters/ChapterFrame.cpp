@@ -165,6 +165,9 @@ void ChapterFrame::build()
                 row.selectorEntry = entry;
                 row.selector = selector;
                 selector->raise();
+                // A check box hidden under its selector: Tab passes it by.
+                if (coversItsRow(entry->placement))
+                    row.widget->setFocusPolicy(Qt::NoFocus);
             }
         }
     }

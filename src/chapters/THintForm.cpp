@@ -50,6 +50,8 @@ THintForm::THintForm(QWidget* parent)
     SelSize->setSingleStep(1);
     HintMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     HintMemo->setReadOnly(true);
+    // Tab moves on to the window's controls, also while the text is edited.
+    HintMemo->setTabChangesFocus(true);
     QPalette cream = HintMemo->palette();
     cream.setColor(QPalette::Base, QColor(255, 251, 234));
     HintMemo->setPalette(cream);
@@ -71,6 +73,7 @@ THintForm::THintForm(QWidget* parent)
     layout->addLayout(fontRow);
     layout->addWidget(HintMemo, 1);
     layout->addLayout(buttons);
+    setTabOrder(ChkEdit, BTN_Close); // as they stand, left to right
 
     connect(SelFont, &QFontComboBox::currentFontChanged, this, &THintForm::SelFontChange);
     connect(SelSize, &QSpinBox::valueChanged, this, &THintForm::SelFontChange);
@@ -101,6 +104,8 @@ void THintForm::FormShow()
 {
     LoadFontSettings();
     RestoreWindowPlacement(*this, kPlacementPrefix);
+    // In the text, as the notepad: typing must not rename the font.
+    HintMemo->setFocus(Qt::OtherFocusReason);
 }
 
 void THintForm::done(int result)

@@ -11,8 +11,10 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -86,6 +88,7 @@ TKeyForm::TKeyForm(QWidget* parent)
     BTN_Copy->setObjectName(QStringLiteral("BTN_Copy"));
     // Clicking it must leave the key control focused: the copy takes that control.
     BTN_Copy->setFocusPolicy(Qt::NoFocus);
+    BTN_Copy->setToolTip(QStringLiteral("Ctrl+C"));
     BTN_Copy->setEnabled(false);
     BTN_Close = new QPushButton(QStringLiteral("Закрыть"), this);
     BTN_Close->setObjectName(QStringLiteral("BTN_Close"));
@@ -99,8 +102,10 @@ TKeyForm::TKeyForm(QWidget* parent)
     TmpEdit->hide();
 
     buildPages();
+    setTabOrder(UBox, BTN_Close); // after the keys of every page, the last built
     connect(BTN_Copy, &QPushButton::clicked, this, [this] { BTN_CopyClick(); });
     connect(BTN_Close, &QPushButton::clicked, this, [this] { BTN_CloseClick(); });
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { BTN_CloseClick(); });
     FormCreate();
 }
 
@@ -314,6 +319,15 @@ QWidget* TKeyForm::keyControlOf(QObject* object) const
 
 bool TKeyForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+C copies the whole key described, in a list too; an edit would
+    // copy only its selection.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && keyControlOf(watched)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            BTN_CopyClick();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window or a list's popup taking the focus is no leaving of

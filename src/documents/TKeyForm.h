@@ -23,7 +23,8 @@ struct BrowserControl;
 // typing). Created once at start-up, shown without blocking the main
 // window; closing only hides it. Reads nothing of the open estimate; the
 // user-key list is rebuilt from the customer's card captions at every
-// showing. GUI thread only.
+// showing. Ctrl+C in a key control copies its key as "КОПИРОВАТЬ" does;
+// Escape closes the window. GUI thread only.
 class TKeyForm : public QWidget {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "platform/widgets/KeepNormalState.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,6 +94,17 @@ void TAboutBox::showEvent(QShowEvent* event)
 {
     setWindowTitle(AppCaption + QStringLiteral(" v") + GetProgramVersion());
     QDialog::showEvent(event);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // A box without buttons: Enter closes it as the close mark does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)

@@ -5,7 +5,7 @@
 class QLabel;
 
 // The about box: the program's picture, its version in the caption, two
-// contact links, and a close mark.
+// contact links, and a close mark. Enter or Escape closes it.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +18,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -804,6 +804,7 @@ void TMainForm::MNU_ConfigClick()
 {
     ConfigForm->show();
     ConfigForm->raise();
+    ConfigForm->activateWindow();
 }
 
 const QStringList& TMainForm::CalculatorPrograms()

@@ -88,10 +88,11 @@ TConfigForm::TConfigForm(QWidget* parent)
     BTN_ApplyDOC->setObjectName(QStringLiteral("BTN_ApplyDOC"));
     BTN_ApplyDOC->setFlat(true);
     BTN_ApplyDOC->setAutoDefault(false);
+    // Made first, as it stands first: Tab reaches the switch, then its coefficient.
+    DOGOVOR_KOEFF_Check = bound<widgets::DBCheckBox>("DOGOVOR_KOEFF_Check", &DM->DEFData, "Договорный коэфф вкл", panel);
     DOGOVOR_KOEFF = bound<widgets::DBNumberEdit>("DOGOVOR_KOEFF", &DM->DEFData, "Договорный коэфф", panel);
     DOGOVOR_KOEFF->setDisplayFormat(QStringLiteral("0.00"));
     DOGOVOR_KOEFF->setRange(kContractCoefficientRange.least, kContractCoefficientRange.most);
-    DOGOVOR_KOEFF_Check = bound<widgets::DBCheckBox>("DOGOVOR_KOEFF_Check", &DM->DEFData, "Договорный коэфф вкл", panel);
     NDSEdit = bound<widgets::DBNumberEdit>("NDSEdit", &DM->DEFData, "НДС", panel);
     NDSEdit->setRange(kVatRateRange.least, kVatRateRange.most);
     PathEdit_Reports = pickerEdit("PathEdit_Reports", nullptr, nullptr, panel);
@@ -156,16 +157,24 @@ void TConfigForm::FormShow()
         move(opener->geometry().center() - rect().center());
 }
 
+int TConfigForm::execOver(QDialog& dialog)
+{
+    const int result = dialog.exec();
+    if (isVisible())
+        activateWindow();
+    return result;
+}
+
 void TConfigForm::DEFAULT_FirmEditButtons0Click()
 {
     FIRMS_Form->SELECTDEF = true;
-    FIRMS_Form->exec();
+    execOver(*FIRMS_Form);
 }
 
 void TConfigForm::DEFAGENT_EditEditButtons0Click()
 {
     AGENTS_Form->SELECTDEF = true;
-    AGENTS_Form->exec();
+    execOver(*AGENTS_Form);
 }
 
 QString TConfigForm::BrowseFolder(const QString& folder, const QString& title)
@@ -175,7 +184,7 @@ QString TConfigForm::BrowseFolder(const QString& folder, const QString& title)
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execOver(dialog) != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
 }

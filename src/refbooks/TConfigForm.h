@@ -62,6 +62,9 @@ protected:
 
 private:
     void FormShow();
+    // Shows a window opened from here modally, then takes the focus back: a
+    // window manager gives it to the main window instead of this tool window.
+    int execOver(QDialog& dialog);
     // Browses from folder; a chosen folder becomes the folder setting (used
     // at once) and the edit's text.
     void ChooseFolder(QString& folder, widgets::DBEdit* edit, const QString& title);

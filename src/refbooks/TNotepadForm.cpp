@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -58,6 +60,8 @@ TNotepadForm::TNotepadForm(QWidget* parent)
     connect(SelFont, &QFontComboBox::currentFontChanged, this, &TNotepadForm::SelFontChange);
     connect(SelSize, &QSpinBox::valueChanged, this, &TNotepadForm::SelFontChange);
     connect(BTN_Close, &QPushButton::clicked, this, &TNotepadForm::BTN_CloseClick);
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    NPMemo->installEventFilter(this);
 }
 
 bool TNotepadForm::OpenFile(const QString& fileName, const QString& caption)
@@ -109,6 +113,7 @@ void TNotepadForm::FormShow()
     NPMemo->setPlainText(ini::readTextLines(NoteFile).join(u'\n'));
     NPMemo->document()->setModified(false);
     RestoreWindowPlacement(*this, kPlacementPrefix);
+    NPMemo->setFocus(Qt::OtherFocusReason);
 }
 
 void TNotepadForm::saveText()
@@ -157,6 +162,19 @@ void TNotepadForm::closeEvent(QCloseEvent* event)
     }
     FormClose();
     QWidget::closeEvent(event);
+}
+
+bool TNotepadForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == NPMemo && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TNotepadForm::FormClose()

@@ -16,6 +16,10 @@ class QSpinBox;
 // Text changed since it was loaded is never dropped silently: closing by
 // any means but "Ок", or opening another file, asks first (Yes saves, No
 // drops, Cancel keeps the window and the text). One instance, NotepadForm.
+//
+// It opens with the focus in the text. The text keeps Tab for tab
+// characters: Ctrl+Tab and Ctrl+Shift+Tab leave it. Escape closes the window
+// as any close does.
 class TNotepadForm : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +47,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();

@@ -348,6 +348,7 @@ QWidget* TReferenceBook::buildContractorCard()
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ScrollBox"));
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes from the list to the first line
     scroll->setWidget(buildCaptionRows(scroll));
     return scroll;
 }

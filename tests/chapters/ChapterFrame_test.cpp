@@ -17,6 +17,7 @@
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -516,14 +517,26 @@ private slots:
         QCOMPARE(cell(QStringLiteral("E288")), 12.5);
     }
 
-    void keysInAListActAsEnter()
+    // The list's own keys act as Enter, its shortcut too, and leave the
+    // choice; Tab and Shift+Tab move on, also after Escape.
+    void keysInAListActAsEnterButTabLeavesIt()
     {
         shownFrame(1);
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
         DBComboBox* share = list(1, QStringLiteral("Sel1"));
         share->setItemIndex(2);
-        share->setFocus();
-        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Delete, Qt::Key_PageDown}) {
-            QTest::keyClick(share->comboBox(), key);
+        for (const bool backwards : {false, true}) {
+            share->setFocus(Qt::TabFocusReason);
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Delete, Qt::Key_PageDown, Qt::Key_F4, Qt::Key_Escape}) {
+                QTest::keyClick(share->comboBox(), key);
+                QCOMPARE(share->itemIndex(), 2);
+                QVERIFY(share->comboBox()->hasFocus());
+                QVERIFY(!share->comboBox()->view()->isVisible());
+            }
+            QTest::keyClick(share->comboBox(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                            backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY(!share->comboBox()->hasFocus());
             QCOMPARE(share->itemIndex(), 2);
         }
     }

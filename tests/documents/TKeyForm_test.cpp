@@ -74,6 +74,28 @@ private:
         QTest::mouseClick(form_->BTN_Copy, Qt::LeftButton);
     }
 
+    // Ctrl+C in the focused key control: the button's key.
+    void copyByKey()
+    {
+        QApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    }
+
+    void copy(bool byKey)
+    {
+        if (byKey)
+            copyByKey();
+        else
+            clickCopy();
+    }
+
+    static void addWaysToCopy()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("КОПИРОВАТЬ") << false;
+        QTest::newRow("Ctrl+C") << true;
+    }
+
     static QColor background(QWidget* widget) { return widget->palette().color(QPalette::Base); }
 
 private slots:
@@ -133,46 +155,55 @@ private slots:
         expectAllDescriptions(TKeyForm::instructionText(kCR));
     }
 
+    void copyFromAnEditKeepsItsFocus_data() { addWaysToCopy(); }
     void copyFromAnEditKeepsItsFocus()
     {
+        QFETCH(bool, byKey);
         auto* edit = control<QLineEdit>("Edit26");
         focus(edit);
-        clickCopy();
+        edit->setSelection(1, 3); // the whole key all the same
+        copy(byKey);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("#ВИД РАБОТ"));
         expectAllDescriptions(QStringLiteral("Ключ #ВИД РАБОТ") + kCR + QStringLiteral("скопирован."));
         QVERIFY(edit->hasFocus());
         QVERIFY(form_->BTN_Copy->isEnabled());
+        QCOMPARE(form_->BTN_Copy->toolTip(), QStringLiteral("Ctrl+C"));
     }
 
     void describeAndCopyVariants_data()
     {
+        QTest::addColumn<bool>("byKey");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("variant");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("description");
         const QString start = QStringLiteral("вставляет в текст документа ") + kCR;
-        QTest::newRow("estimate date, long form")
-            << "DateBox1" << 1 << "#ф1ДАТА СМЕТЫ"
-            << "Ключ - #ф1ДАТА СМЕТЫ" + kCR + kCR + start + "дату сметы" + kCR + " в формате - 01 месяц 2004";
-        QTest::newRow("year has no hint")
-            << "DateBox3" << 3 << "#ГОД" << "Ключ - #ГОД" + kCR + kCR + start + "текущий год";
-        QTest::newRow("contract date, short form")
-            << "DateBox2" << 2 << "#ф2ДАТА ДОГОВОРА"
-            << "Ключ - #ф2ДАТА ДОГОВОРА" + kCR + kCR + start + "дату договора" + kCR + " в формате - 01.01.04";
-        QTest::newRow("VAT, dash form")
-            << "NumBox7" << 1 << "#ф1СУММА НДС"
-            << "Ключ - #ф1СУММА НДС" + kCR + kCR + start + "общую сумму НДС" + kCR + " в формате - 00-00";
-        QTest::newRow("total in words")
-            << "NumBox6" << 2 << "#ф2ВСЕГО ПО СМЕТЕ"
-            << "Ключ - #ф2ВСЕГО ПО СМЕТЕ" + kCR + kCR + start + "сметную стоимость с НДС" + kCR
-                   + " в формате - Прописью рублей, копеек";
-        QTest::newRow("user key")
-            << "UBox" << 1 << "#---#"
-            << "Ключ - #---#" + kCR + kCR + start + kCR + "текст строки 2" + kCR + kCR + "Справочника заказчиков";
+        for (const bool byKey : {false, true}) {
+            const char* way = byKey ? "Ctrl+C" : "КОПИРОВАТЬ";
+            QTest::addRow("%s, %s", "estimate date, long form", way)
+                << byKey << "DateBox1" << 1 << "#ф1ДАТА СМЕТЫ"
+                << "Ключ - #ф1ДАТА СМЕТЫ" + kCR + kCR + start + "дату сметы" + kCR + " в формате - 01 месяц 2004";
+            QTest::addRow("%s, %s", "year has no hint", way)
+                << byKey << "DateBox3" << 3 << "#ГОД" << "Ключ - #ГОД" + kCR + kCR + start + "текущий год";
+            QTest::addRow("%s, %s", "contract date, short form", way)
+                << byKey << "DateBox2" << 2 << "#ф2ДАТА ДОГОВОРА"
+                << "Ключ - #ф2ДАТА ДОГОВОРА" + kCR + kCR + start + "дату договора" + kCR + " в формате - 01.01.04";
+            QTest::addRow("%s, %s", "VAT, dash form", way)
+                << byKey << "NumBox7" << 1 << "#ф1СУММА НДС"
+                << "Ключ - #ф1СУММА НДС" + kCR + kCR + start + "общую сумму НДС" + kCR + " в формате - 00-00";
+            QTest::addRow("%s, %s", "total in words", way)
+                << byKey << "NumBox6" << 2 << "#ф2ВСЕГО ПО СМЕТЕ"
+                << "Ключ - #ф2ВСЕГО ПО СМЕТЕ" + kCR + kCR + start + "сметную стоимость с НДС" + kCR
+                       + " в формате - Прописью рублей, копеек";
+            QTest::addRow("%s, %s", "user key", way)
+                << byKey << "UBox" << 1 << "#---#"
+                << "Ключ - #---#" + kCR + kCR + start + kCR + "текст строки 2" + kCR + kCR + "Справочника заказчиков";
+        }
     }
 
     void describeAndCopyVariants()
     {
+        QFETCH(bool, byKey);
         QFETCH(QString, name);
         QFETCH(int, variant);
         QFETCH(QString, key);
@@ -183,7 +214,7 @@ private slots:
         list->setCurrentIndex(variant);
         emit list->activated(variant);
         expectAllDescriptions(description);
-        clickCopy();
+        copy(byKey);
         QCOMPARE(QApplication::clipboard()->text(), key);
         expectAllDescriptions(QStringLiteral("Ключ ") + key + kCR + QStringLiteral("скопирован."));
         QCOMPARE(background(list), kFocusColour);
@@ -204,6 +235,8 @@ private slots:
         clickCopy();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("#СВОЙ КЛЮЧ#"));
         expectAllDescriptions(QStringLiteral("Ключ #СВОЙ КЛЮЧ#") + kCR + QStringLiteral("скопирован."));
+        copyByKey();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("#СВОЙ КЛЮЧ#"));
         QCOMPARE(form_->UBox->count(), 9);
     }
 

@@ -88,6 +88,41 @@ private Q_SLOTS:
         format::settings() = saved;
     }
 
+    // The letter's text takes no tab: Tab twice from it and "Ok" pressed from
+    // the keyboard store nothing new in core.mdb.
+    void tabInTheSettingsWindowLeavesTheDefaultsAlone()
+    {
+        TestProgram program;
+        const QVariantList before = storedDefaults();
+        MainForm->MNU_ConfigClick();
+        QVERIFY(QTest::qWaitForWindowActive(ConfigForm));
+        ConfigForm->DOC_Post->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ConfigForm->DOC_Post, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), ConfigForm->BTN_ApplyDOC);
+        ConfigForm->BTN_Close1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ConfigForm->BTN_Close1, Qt::Key_Space);
+        QVERIFY(!ConfigForm->isVisible());
+        QCOMPARE(storedDefaults(), before);
+        QVERIFY(!storedDefaults().value(1).toString().contains(u'\t'));
+    }
+
+    // "Настройки" brings the window forward with the focus, also when it is
+    // open behind the main window.
+    void theSettingsWindowOpensWithTheFocus()
+    {
+        TestProgram program;
+        MainForm->show();
+        MainForm->MNU_ConfigClick();
+        QVERIFY(QTest::qWaitForWindowActive(ConfigForm));
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        MainForm->MNU_ConfigClick();
+        QVERIFY(QTest::qWaitForWindowActive(ConfigForm));
+        QVERIFY(ConfigForm->isAncestorOf(QApplication::focusWidget()));
+    }
+
     // Only "Ok" keeps what was typed; leaving any other way drops it, so that
     // a later "Ok" cannot store what the user escaped.
     void leavingWithoutOkDropsTheTypedDefaults_data()

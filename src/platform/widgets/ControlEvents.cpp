@@ -8,6 +8,18 @@
 
 namespace widgets {
 
+namespace {
+
+// The keys that move the focus through a window: Tab and Shift+Tab, without
+// Ctrl or Alt.
+bool movesFocus(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
+        && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
+
 ControlEvents::ControlEvents(QObject* parent)
     : QObject(parent)
 {
@@ -40,6 +52,8 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* original = static_cast<QKeyEvent*>(event);
         const bool press = event->type() == QEvent::KeyPress;
+        if (press && movesFocus(*original))
+            break;
         int key = original->key();
         if (press)
             emit keyDown(key, original->modifiers());

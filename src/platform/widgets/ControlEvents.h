@@ -10,9 +10,14 @@ namespace widgets {
 //
 // Key handlers receive the key code by reference and may change it before
 // the control sees the key: the control then handles the new key instead
-// (0 drops the key). A typed character still reaches the control after a
-// replaced key press, as a character without a key code, so replacing every
-// key by Enter keeps a list's search by typing.
+// (0 drops the key), sent by the program rather than by the user. A typed
+// character still reaches the control after a replaced key press, as a
+// character without a key code, so replacing every key by Enter keeps a
+// list's search by typing.
+//
+// Tab and Shift+Tab are the window's, not the control's: they move the focus
+// (or type a tab into a text that takes tabs) before any key handler could
+// replace them, so no handler sees them pressed.
 class ControlEvents : public QObject {
     Q_OBJECT
 public:

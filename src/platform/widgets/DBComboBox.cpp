@@ -71,6 +71,7 @@ DBComboBox::DBComboBox(QWidget* parent)
     // Installed before events(), so it sees keys after key handlers.
     combo_->installEventFilter(this);
     events_->watch(combo_);
+    buttons_->watchKeys(combo_); // last: its keys come before key handlers
     connect(combo_, &QComboBox::activated, this, &DBComboBox::onActivated);
     connect(events_, &ControlEvents::exited, this, &DBComboBox::commit);
 }

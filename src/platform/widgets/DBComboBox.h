@@ -36,7 +36,7 @@ class EditButtons;
 // closeUp() after it closed and a choice in it was stored.
 //
 // Key handlers (events()->keyDown/keyUp) may replace a key before the box
-// handles it.
+// handles it; the keys of its edit buttons come before them (EditButtons).
 class DBComboBox : public QWidget {
     Q_OBJECT
 public:

@@ -4,7 +4,10 @@
 #include "platform/db/Query.h"
 #include "platform/widgets/ControlEvents.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
@@ -46,6 +49,7 @@ DBGrid::DBGrid(QWidget* parent)
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
     horizontalHeader()->setStretchLastSection(true);
     events_->watch(this);
     connect(model_, &QueryTableModel::currentRowChanged, this, &DBGrid::followQuery);
@@ -90,8 +94,25 @@ void DBGrid::mousePressEvent(QMouseEvent* event)
 
 void DBGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        // Where the Menu key opens it: at the current cell.
+        const QPoint at = inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at), event->modifiers());
+        QCoreApplication::sendEvent(this, &menu);
+        return;
+    }
     QTableView::keyPressEvent(event);
     highlightCurrentRow();
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in a cell would open the next cell, on the next record at a row's
+    // end: it leaves the grid instead, as Tab on the grid does.
+    const bool leaving = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, leaving ? QAbstractItemDelegate::NoHint : hint);
+    if (leaving)
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 void DBGrid::highlightCurrentRow()

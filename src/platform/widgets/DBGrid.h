@@ -21,6 +21,11 @@ class ControlEvents;
 // moving in the grid moves the query, which posts a pending edit first. A
 // before-post handler that abandons the post (db::Abort) keeps the grid, its
 // current cell and its highlighted row, on the record that was being edited.
+//
+// The arrow keys move within the grid; Tab and Shift+Tab leave it, also from
+// a cell being edited (which is stored first), so the current record changes
+// only by arrows and the mouse. Shift+F10 opens the grid's popup menu at the
+// current cell, as the Menu key does.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -40,6 +45,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void followQuery(int row);

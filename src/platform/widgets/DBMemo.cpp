@@ -12,6 +12,7 @@ DBMemo::DBMemo(QWidget* parent)
     , events_(new ControlEvents(this))
     , link_([this] { refresh(); }, [this] { commit(); })
 {
+    setTabChangesFocus(true);
     events_->watch(this);
     connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::onTextChanged);
     connect(events_, &ControlEvents::exited, this, &DBMemo::commit);

@@ -15,6 +15,8 @@ class ControlEvents;
 // A multi-line text, bound to a text field or not. Bound, typing puts the
 // query into edit state (refused when the field cannot change); the text
 // is stored when the memo is left or the query posts or leaves the record.
+// Tab and Shift+Tab move the focus on, as on any control of a form; a tab
+// character is not typed.
 class DBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -78,6 +78,7 @@ EditControl::EditControl(QWidget* parent)
     // edit will get it, after key handlers may have replaced it.
     edit_->installEventFilter(this);
     events_->watch(edit_);
+    buttons_->watchKeys(edit_); // last: its keys come before everything else
     connect(edit_, &QLineEdit::textEdited, this, &EditControl::onTextEdited);
     connect(events_, &ControlEvents::entered, this, [this] {
         if (!modified_)

@@ -5,6 +5,7 @@
 #include "platform/widgets/DBGrid.h"
 
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -164,6 +165,56 @@ private slots:
         QCOMPARE(table->query.state(), db::State::Browse);
         QVERIFY(!grid->model()->insertRows(0, 1));
         QVERIFY(!grid->model()->removeRows(0, 1));
+    }
+
+    // Arrows move within the grid; Tab and Shift+Tab leave it, also from a
+    // cell being edited, which is stored first. The record stays.
+    void tabLeavesTheGridOnItsRecord_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Tab") << false << false;
+        QTest::newRow("Shift+Tab") << false << true;
+        QTest::newRow("Tab in a cell") << true << false;
+        QTest::newRow("Shift+Tab in a cell") << true << true;
+    }
+    void tabLeavesTheGridOnItsRecord()
+    {
+        QFETCH(bool, editing);
+        QFETCH(bool, backwards);
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        grid->setFocus(Qt::TabFocusReason);
+        if (editing) {
+            grid->edit(grid->currentIndex());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(editor && grid->isEditingCell());
+            editor->selectAll();
+            typeText(editor, QStringLiteral("Василёк"));
+        }
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), form->other);
+        QVERIFY(!grid->isEditingCell());
+        QCOMPARE(table->query.recNo(), 2);
+        QCOMPARE(cell(1, 0), editing ? QStringLiteral("Василёк") : QStringLiteral("Лютик"));
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(table->query.recNo(), 3);
+    }
+
+    // As the Menu key does: the popup of the current cell.
+    void shiftF10AsksForThePopupAtTheCurrentCell()
+    {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        QSignalSpy asked(grid, &QWidget::customContextMenuRequested);
+        grid->setCurrentIndex(grid->model()->index(2, 0));
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_F10);
+        QCOMPARE(asked.count(), 0);
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toPoint(), grid->visualRect(grid->currentIndex()).center());
+        QCOMPARE(table->query.recNo(), 3);
     }
 
     void followsAReopenedQuery()

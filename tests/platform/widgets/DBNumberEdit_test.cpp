@@ -376,7 +376,7 @@ private slots:
         edit->editButtons()->button(plus)->click();
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.at(0).at(0).toInt(), plus);
-        QCOMPARE(edit->editButtons()->button(plus)->toolTip(), QStringLiteral("Подбор"));
+        QCOMPARE(edit->editButtons()->button(plus)->toolTip(), QStringLiteral("Подбор (Ctrl+Enter)"));
     }
 
     void unboundKeepsItsOwnValue()
