@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <QDeadlineTimer>
+
 #include <stdexcept>
 
 using testing_support::TempDir;
@@ -24,6 +26,14 @@ void testing_support::copyInstalledBases(const TempDir& dir)
     }
     QDir().mkpath(dir.file(QStringLiteral("DB/tmp")));
     QDir().mkpath(dir.file(QStringLiteral("Проекты")));
+}
+
+shell::SingleInstance::HandOver testing_support::handOverAsLaterCopy(const QString& socketPath, const QString& file,
+                                                                      int patienceMs)
+{
+    return runAsLaterCopy([socketPath, file, patienceMs] {
+        return shell::SingleInstance::handOverTo(socketPath, file, QDeadlineTimer(patienceMs));
+    });
 }
 
 TestProgram::TestProgram(const QStringList& arguments)
