@@ -47,9 +47,7 @@ StartDecision DecideStart(shell::SingleInstance& instance, shell::SharedFileClai
         const shell::SharedFileClaim::Holder holder = shell::SharedFileClaim::holderOf(workingCopy);
         if (holder.known && !holder.thisUser)
             return {Outcome::WorkingCopyTaken, workingCopy};
-        // This copy's own socket would be an earlier copy's, left in a note.
-        const bool reachable = holder.known && !holder.socketPath.isEmpty()
-                               && holder.socketPath != instance.socketPath();
+        const bool reachable = holder.known && instance.isAnotherCopysSocket(holder.socketPath);
         if (!reachable && untold.hasExpired())
             return {Outcome::WorkingCopyTaken, workingCopy};
         if (reachable) {

@@ -2,6 +2,7 @@
 
 #include "platform/shell/PrivateFolder.h"
 
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -86,6 +87,13 @@ bool SingleInstance::tryBecomeFirst()
     // users that it did not answer.
     server_->listen(socketPath());
     return true;
+}
+
+bool SingleInstance::isAnotherCopysSocket(const QString& socketPath) const
+{
+    const QFileInfo socket(socketPath);
+    return socket.isAbsolute() && socketPath != this->socketPath()
+           && socket.fileName() == name_ + QStringLiteral(".socket") && privateFolderProblem(socket.path()).isEmpty();
 }
 
 void SingleInstance::serve()

@@ -62,6 +62,12 @@ public:
     // The requests kept until serve().
     int waitingRequests() const { return int(kept_.size()); }
 
+    // Whether socketPath may be the socket of another copy of this program,
+    // other than this one: named as a copy's socket, in a folder of this
+    // user's own. A socket named by something anyone may write (a note in a
+    // shared folder) is asked nothing otherwise.
+    bool isAnotherCopysSocket(const QString& socketPath) const;
+
     // The socket's file; known once tryBecomeFirst() has run.
     QString socketPath() const;
 

@@ -579,6 +579,28 @@ TEST_F(SingleInstance, ASharedFileIsHeldByOneCopyOfAnySession)
     EXPECT_FALSE(another.tryClaim(shared));
 }
 
+// What a note in a shared folder names is asked only when it may be another
+// copy's socket: named as one, in a folder of the user's own.
+TEST_F(SingleInstance, OnlyAnotherCopysSocketIsTakenFromANote)
+{
+    shell::SingleInstance instance(instanceName());
+    ASSERT_TRUE(instance.tryBecomeFirst());
+    const QString otherRun = root_.file(QStringLiteral("other-run"));
+    makeFolder(otherRun, 0700);
+    const struct {
+        QString socket;
+        bool asked;
+    } cases[] = {
+        {otherRun + QStringLiteral("/Kerbo.socket"), true},
+        {instance.socketPath(), false},
+        {otherRun + QStringLiteral("/agent.socket"), false},
+        {tmp() + QStringLiteral("/Kerbo.socket"), false},
+        {QStringLiteral("Kerbo.socket"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(instance.isAnotherCopysSocket(c.socket), c.asked) << c.socket.toStdString();
+}
+
 // Users who share a folder share its lock: the lock file another user makes
 // there is open to this one, and that user's copy is told apart from this
 // user's (it cannot be reached).
