@@ -6,10 +6,9 @@
 #include "core/TDM.h"
 #include "mainwindow/TPreloadForm.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-
-#include <QDeadlineTimer>
 
 #include <stdexcept>
 

@@ -146,22 +146,23 @@ void SingleInstance::take(QLocalSocket* sender, const QByteArray& line)
 
 void SingleInstance::carryOut(const Request& request)
 {
+    const QByteArray& line = request.line;
+    const bool opening = line.startsWith(kOpenRequest);
     // A sender that gave up has told its user that the request was not
-    // carried out.
-    if (!senderWaits(request.sender))
+    // carried out; what is no request is not answered.
+    if ((!opening && line != kRaiseRequest) || !senderWaits(request.sender))
         return;
     request.sender->write(QByteArray(kTaken) + '\n');
     request.sender->flush();
     request.sender->disconnectFromServer();
     // Announced from the event loop, not from inside the socket's handlers:
     // a receiver may well run a modal window.
-    const QByteArray& line = request.line;
-    if (line == kRaiseRequest) {
+    if (!opening) {
         QTimer::singleShot(0, this, [this] { Q_EMIT raiseRequested(); });
-    } else if (line.startsWith(kOpenRequest)) {
-        const QString file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(int(sizeof kOpenRequest) - 1)));
-        QTimer::singleShot(0, this, [this, file] { Q_EMIT openRequested(file); });
+        return;
     }
+    const QString file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(int(sizeof kOpenRequest) - 1)));
+    QTimer::singleShot(0, this, [this, file] { Q_EMIT openRequested(file); });
 }
 
 void SingleInstance::onNewConnection()
@@ -170,6 +171,7 @@ void SingleInstance::onNewConnection()
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         if (!peerIsThisUser(client->socketDescriptor())) {
             client->abort();
+            client->deleteLater();
             continue;
         }
         auto pending = std::make_shared<QByteArray>();
