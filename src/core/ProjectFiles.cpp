@@ -349,8 +349,14 @@ void CheckProjectDatabase(const QString& fileName, const QString& shownName)
 
 void CopyToTempDatabase(const QString& source, const QString& target)
 {
-    if (!QFile::exists(source))
+    // Looked at as the user is (not as access() does, with the real user).
+    if (shell::KindOf(source) == shell::FileKind::Missing) {
+        const QString closed = shell::FolderWithoutAccess(source);
+        if (!closed.isEmpty())
+            throw ProjectFileError(
+                QStringLiteral("Невозможно открыть файл «%1»: нет доступа к его папке «%2».").arg(source, closed).toStdString());
         throw ProjectFileError(QStringLiteral("Файл «%1» не найден.").arg(source).toStdString());
+    }
     // The copy is made first and checked, not the user's file: what is
     // checked is then what is used.
     const QString staged = target + QStringLiteral(".new");

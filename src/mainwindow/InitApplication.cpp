@@ -9,6 +9,7 @@
 #include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
+#include "core/WorkingCopyClaim.h"
 #include "mainwindow/ProgramMain.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/format/FormatSettings.h"
@@ -64,6 +65,9 @@ void InitApplication(const QString& programFolder, const QStringList& arguments)
 
     const ini::IniFile& config = OpenConfig(p.AppPath + QStringLiteral("config.ini"));
     readConfiguredPaths(config, p);
+    // Nothing of the working copy is touched while another copy uses it.
+    if (!ClaimWorkingCopy(WorkingCopyClaim(), p.TEMPDB))
+        throw StartupError(WorkingCopyTakenMessage(p.AppPath, p.TEMPDB, project).toStdString());
     p.ConnectionTemplate = readConnectionTemplate(p.BasesPath);
 
     if (config.readBool(QStringLiteral("ИНТЕРФЕЙС"), QStringLiteral("SkinEnabled"), false))

@@ -18,16 +18,20 @@
 #include "mainwindow/MessageBoxes.h"
 #include "mainwindow/ProgramTitle.h"
 #include "mainwindow/ProjectHandOver.h"
+#include "mainwindow/StartDecision.h"
 #include "mainwindow/TAboutBox.h"
 #include "core/ProjectFiles.h"
 #include "core/QtTranslations.h"
 #include "core/TDM.h"
+#include "core/WorkingCopyClaim.h"
 #include "mainwindow/TKoeffCalcFrm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TPreloadForm.h"
 #include "documents/TKeyForm.h"
 #include "documents/UserTemplates.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/shell/FileCopy.h"
+#include "platform/shell/SharedFileClaim.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/DBCheckBox.h"
 #include "platform/widgets/Application.h"
@@ -40,6 +44,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -144,11 +149,9 @@ std::vector<CreationStep> creationOrder()
 // Holds this process's claim to be the one running copy.
 shell::SingleInstance* singleInstance = nullptr;
 
-bool IsFirstInstance()
-{
-    singleInstance = new shell::SingleInstance(AppCaption, qApp);
-    return singleInstance->tryBecomeFirst();
-}
+// How long a later copy waits for the running copy to take its project: long
+// enough for a start-up on a slow machine.
+constexpr std::chrono::seconds kHandOverPatience{30};
 
 } // namespace
 
@@ -156,8 +159,17 @@ QString ProjectToPass(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return QString();
-    const QFileInfo file(arguments.first());
-    return file.exists() && !file.isDir() ? file.absoluteFilePath() : QString();
+    const QString file = QFileInfo(arguments.first()).absoluteFilePath();
+    switch (shell::KindOf(file)) {
+    case shell::FileKind::Folder:
+        return QString();
+    case shell::FileKind::Missing:
+        // A file in a folder closed to the user is passed on all the same:
+        // the open says why it cannot be read.
+        return shell::FolderWithoutAccess(file).isEmpty() ? QString() : file;
+    default:
+        return file;
+    }
 }
 
 void ServeLaterCopies(shell::SingleInstance& instance)
@@ -176,6 +188,9 @@ void ServeLaterCopies(shell::SingleInstance& instance)
         MainForm->bringForward();
         handOver->take(file);
     });
+    // Copies of other sessions find this one through the working copy.
+    WorkingCopyClaim().setContact(instance.socketPath());
+    instance.serve();
 }
 
 void CreateInstancesAndInit(TPreloadForm& preload, const QString& programFolder, const QStringList& arguments)
@@ -199,6 +214,7 @@ void ReleaseInstances()
         actions.pop_back();
     }
     ReleaseConfig();
+    WorkingCopyClaim().release();
 }
 
 int ProgramMain(int argc, char** argv)
@@ -211,15 +227,20 @@ int ProgramMain(int argc, char** argv)
     InstallQtTranslations();
 
     try {
-        if (!IsFirstInstance()) {
-            // The running copy comes forward, with the project named here
-            // when there is one; this one ends without a window.
-            const QString project = ProjectToPass(QApplication::arguments().mid(1));
-            if (project.isEmpty())
-                singleInstance->askFirstToRaise();
-            else
-                singleInstance->askFirstToOpen(project);
-            return 0;
+        // A copy that does not run hands the project named here to the
+        // running one, or says why it was not opened, and ends without a
+        // window of its own.
+        const QString programFolder = QApplication::applicationDirPath();
+        const QString project = ProjectToPass(QApplication::arguments().mid(1));
+        singleInstance = new shell::SingleInstance(AppCaption, qApp);
+        const StartDecision decision = DecideStart(*singleInstance, WorkingCopyClaim(), programFolder, project,
+                                                   QDeadlineTimer(kHandOverPatience));
+        if (decision.outcome != StartDecision::Outcome::Start) {
+            const QString refusal = StartRefusal(decision, programFolder, project, kHandOverPatience);
+            if (refusal.isEmpty())
+                return 0;
+            ShowError(refusal);
+            return 1;
         }
     } catch (const std::exception& error) {
         ShowMessage(QString::fromUtf8(error.what()));

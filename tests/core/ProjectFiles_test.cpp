@@ -14,6 +14,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/shell/FileCopy.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DBCheckBox.h"
@@ -26,6 +27,7 @@
 
 #include <QButtonGroup>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -38,6 +40,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <future>
 #include <memory>
 
 #include <unistd.h>
@@ -512,6 +515,63 @@ private slots:
         QVERIFY(Shown::now() == before);
     }
 
+    void aProjectInAFolderClosedToTheUserIsToldSo_data()
+    {
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("dropped") << false;
+        QTest::newRow("handed over") << true;
+    }
+
+    // Not "not found": the file is there, its folder is closed to the user.
+    void aProjectInAFolderClosedToTheUserIsToldSo()
+    {
+        QFETCH(bool, handedOver);
+        TempDir outer;
+        QVERIFY(QFile::setPermissions(outer.path(), QFile::permissions(outer.path()) | QFileDevice::ExeOther));
+        const QString closed = outer.file(QStringLiteral("closed"));
+        const QString file = outer.write(QStringLiteral("closed/Склад.kbp"), bytesOf(paths().TemplateDatabaseFile));
+        QVERIFY(QFile::setPermissions(closed, QFileDevice::Permissions()));
+        editProject(5, QStringLiteral("Склад"));
+        ProjectModified = false;
+        const Shown before = Shown::now();
+        ModalScript script;
+        script.press(QMessageBox::Ok);
+        // The running copy takes a later copy's request once it serves, here
+        // as the user who may not enter the folder.
+        const QString name = QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128);
+        shell::SingleInstance first(name);
+        QVERIFY(first.tryBecomeFirst());
+        std::future<shell::SingleInstance::HandOver> answer;
+        if (handedOver) {
+            QString passed;
+            {
+                const AsNobody nobody;
+                passed = ProjectToPass({file});
+            }
+            QCOMPARE(passed, file);
+            answer = std::async(std::launch::async, [&first, passed] {
+                return shell::SingleInstance::handOverTo(first.socketPath(), passed, QDeadlineTimer(20000));
+            });
+            QTRY_COMPARE(first.waitingRequests(), 1);
+        }
+        {
+            const AsNobody nobody;
+            if (shell::KindOf(file) != shell::FileKind::Missing)
+                QSKIP("this user enters every folder");
+            if (handedOver)
+                ServeLaterCopies(first);
+            else
+                dropOnTheWindow(file);
+            QTRY_VERIFY(script.done());
+        }
+        if (handedOver)
+            QCOMPARE(answer.get(), shell::SingleInstance::HandOver::Taken);
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Невозможно открыть файл «%1»: нет доступа к его папке «%2».").arg(file, closed));
+        QVERIFY(Shown::now() == before);
+        QVERIFY(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+
     // A NUL byte in a damaged value does not cut the message short.
     void aDamagedValueIsQuotedWhole()
     {
@@ -645,7 +705,8 @@ private slots:
             QCOMPARE(passed, pipe.fileName());
             shell::SingleInstance second(name);
             QVERIFY(!second.tryBecomeFirst());
-            QVERIFY(second.askFirstToOpen(passed));
+            QCOMPARE(testing_support::handOverAsLaterCopy(second.socketPath(), passed),
+                     shell::SingleInstance::HandOver::Taken);
             QTRY_VERIFY(script.done());
         }
         QVERIFY(script.done());

@@ -99,7 +99,8 @@ private Q_SLOTS:
             .handle([&](QWidget* question) {
                 // Without an answer yet, the user starts the program with another project.
                 seen << qobject_cast<QMessageBox*>(question)->text() + QStringLiteral(" | ") + CurrentProjectFile;
-                handedOver = copies.later.askFirstToOpen(project)
+                handedOver = testing_support::handOverAsLaterCopy(copies.later.socketPath(), project)
+                                 == shell::SingleInstance::HandOver::Taken
                              && QTest::qWaitFor([&arrived] { return arrived.count() == 1; }, 10000);
                 questionOnTop = QApplication::activeModalWidget() == question;
                 qobject_cast<QMessageBox*>(question)->button(QMessageBox::No)->click();

@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/Paths.h"
 #include "mainwindow/ProgramMain.h"
+#include "mainwindow/StartDecision.h"
 #include "core/ProgramVersion.h"
 #include "core/ProjectState.h"
 #include "core/ShellOpen.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TPreloadForm.h"
 #include "platform/format/FormatSettings.h"
+#include "platform/shell/SharedFileClaim.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/sheet/model/Workbook.h"
 #include "platform/widgets/Application.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -57,6 +60,50 @@ QByteArray readAll(const QString& fileName)
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QByteArray emptyProject()
+{
+    return readAll(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb"));
+}
+
+// Starts the program on a program folder expecting it to stop: why it did
+// (empty when it did not, or when it had told the user already).
+QString startupFailure(const TempDir& dir)
+{
+    TPreloadForm preload;
+    QString reason;
+    try {
+        CreateInstancesAndInit(preload, dir.path(), {});
+    } catch (const StartupError& error) {
+        reason = QString::fromUtf8(error.what());
+    }
+    ReleaseInstances();
+    return reason;
+}
+
+QString uniqueInstanceName()
+{
+    return QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// The running copy, serving later copies, under an instance name and in a
+// runtime folder of its own.
+struct RunningCopy {
+    RunningCopy()
+        : name(uniqueInstanceName())
+        , instance(name)
+    {
+        env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        if (!instance.tryBecomeFirst())
+            throw std::runtime_error("another copy runs under the test's own name");
+        ServeLaterCopies(instance);
+    }
+
+    QString name;
+    TempDir runtime;
+    testing_support::ScopedEnvironment env;
+    shell::SingleInstance instance;
+};
 
 } // namespace
 
@@ -175,14 +222,7 @@ private Q_SLOTS:
         TempDir dir;
         copyInstalledBases(dir);
         dir.write(QStringLiteral("DB/connection.str"), line + '\n');
-        TPreloadForm preload;
-        QString reason;
-        try {
-            CreateInstancesAndInit(preload, dir.path(), {});
-        } catch (const StartupError& error) {
-            reason = QString::fromUtf8(error.what());
-        }
-        ReleaseInstances();
+        const QString reason = startupFailure(dir);
         QVERIFY2(reason.contains(dir.file(QStringLiteral("DB/connection.str"))), qPrintable(reason));
         QVERIFY2(reason.contains(said), qPrintable(reason));
         QVERIFY2(reason.contains(QStringLiteral("mode=rw")), qPrintable(reason));
@@ -255,15 +295,8 @@ private Q_SLOTS:
     void laterCopyHandsItsProjectToTheRunningOne()
     {
         TestProgram program;
-        TempDir runtime;
-        testing_support::ScopedEnvironment env;
-        env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-        const QString name = QStringLiteral("KerboTest-") + QUuid::createUuid().toString(QUuid::Id128);
-        shell::SingleInstance first(name);
-        QVERIFY(first.tryBecomeFirst());
-        ServeLaterCopies(first);
-        const QString project = program.dir().write(QStringLiteral("Проекты/Склад.kbp"),
-                                                    readAll(QStringLiteral(KERBO_PROGRAM_DIR "/DB/dummy.mdb")));
+        RunningCopy first;
+        const QString project = program.dir().write(QStringLiteral("Проекты/Склад.kbp"), emptyProject());
 
         // As a second copy started in the projects folder with "Склад.kbp".
         const QString startedIn = QDir::currentPath();
@@ -274,19 +307,115 @@ private Q_SLOTS:
 
         ProjectModified = true;
         ModalAnswer no(QMessageBox::No);
-        shell::SingleInstance second(name);
+        shell::SingleInstance second(first.name);
         QVERIFY(!second.tryBecomeFirst());
-        QVERIFY(second.askFirstToOpen(passed));
+        QCOMPARE(testing_support::handOverAsLaterCopy(second.socketPath(), passed), shell::SingleInstance::HandOver::Taken);
         QTRY_COMPARE(CurrentProjectFile, project);
         QCOMPARE(no.text(), QStringLiteral("Сохранить текущий файл?"));
         QVERIFY(!ProjectModified);
         QCOMPARE(MainForm->windowTitle(), QStringLiteral("Kerbo : ") + project);
 
         // A copy without a file only brings the window forward.
-        QSignalSpy raised(&first, &shell::SingleInstance::raiseRequested);
-        QVERIFY(second.askFirstToRaise());
+        QSignalSpy raised(&first.instance, &shell::SingleInstance::raiseRequested);
+        QCOMPARE(testing_support::handOverAsLaterCopy(second.socketPath(), QString()), shell::SingleInstance::HandOver::Taken);
         QTRY_COMPARE(raised.count(), 1);
         QCOMPARE(CurrentProjectFile, project);
+    }
+
+    // Another copy of the program, of another session, another user or this
+    // process, holds the working copy of the program folder: the start ends
+    // saying so, before anything of the working copy is touched.
+    void startupOnAWorkingCopyInUseEndsSayingSoAndTouchesNothing()
+    {
+        TempDir dir;
+        copyInstalledBases(dir);
+        const QString workingCopy = dir.write(QStringLiteral("DB/tmp/tmpbase.mdb"), "the other copy's project");
+        shell::SharedFileClaim other;
+        QVERIFY(other.tryClaim(workingCopy));
+        const QString reason = startupFailure(dir);
+        QVERIFY2(reason.startsWith(QStringLiteral("Программа уже запущена с этой папкой программы: «%1».").arg(dir.path())),
+                 qPrintable(reason));
+        QVERIFY2(reason.contains(workingCopy), qPrintable(reason));
+        QCOMPARE(readAll(workingCopy), QByteArray("the other copy's project"));
+        QCOMPARE(QDir(dir.file(QStringLiteral("DB/tmp"))).entryList(QDir::Files),
+                 (QStringList{"tmpbase.mdb", "tmpbase.mdb.lock"}));
+    }
+
+    // Started from another session (no runtime folder, so another one-copy
+    // lock), a copy finds the working copy held by this user's running copy
+    // and hands it its project; it never runs on the working copy itself.
+    void aCopyOfAnotherSessionHandsItsProjectToTheCopyOnTheWorkingCopy()
+    {
+        TestProgram program;
+        RunningCopy running;
+        const QString a = program.dir().write(QStringLiteral("Проекты/A.kbp"), emptyProject());
+        const QString b = program.dir().write(QStringLiteral("Проекты/B.kbp"), emptyProject());
+        QVERIFY(OpenProject(a));
+
+        TempDir otherTemporary;
+        testing_support::ScopedEnvironment env;
+        env.unset("XDG_RUNTIME_DIR").set("TMPDIR", QFile::encodeName(otherTemporary.path()));
+        shell::SingleInstance later(running.name);
+        shell::SharedFileClaim claim;
+        const StartDecision decision = testing_support::runAsLaterCopy(
+            [&] { return DecideStart(later, claim, program.dir().path(), b, QDeadlineTimer(20000)); });
+        QCOMPARE(int(decision.outcome), int(StartDecision::Outcome::HandedOver));
+        QVERIFY(!claim.held());
+        QTRY_COMPARE(CurrentProjectFile, b);
+        QCOMPARE(readAll(a), emptyProject());
+    }
+
+    // A copy of another user cannot be reached: the later copy ends at once,
+    // saying that the program already runs with this program folder.
+    void aCopyOfAnotherUserOnTheWorkingCopyIsToldOfAndLeftAlone()
+    {
+        TestProgram program;
+        const QString workingCopy = paths().TEMPDB;
+        QFile note(shell::SharedFileClaim::lockFileOf(workingCopy));
+        QVERIFY(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        note.write("uid=65534\npid=" + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+        note.close();
+        const QByteArray before = readAll(workingCopy);
+        const QString b = program.dir().write(QStringLiteral("Проекты/B.kbp"), emptyProject());
+        TempDir runtime;
+        testing_support::ScopedEnvironment env;
+        env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        shell::SingleInstance later(uniqueInstanceName());
+        shell::SharedFileClaim claim;
+        const StartDecision decision = DecideStart(later, claim, program.dir().path(), b, QDeadlineTimer(20000));
+        QCOMPARE(int(decision.outcome), int(StartDecision::Outcome::WorkingCopyTaken));
+        const QString told = StartRefusal(decision, program.dir().path(), b, std::chrono::seconds(30));
+        QVERIFY2(told.startsWith(QStringLiteral("Программа уже запущена с этой папкой программы: «%1».")
+                                     .arg(program.dir().path())),
+                 qPrintable(told));
+        QVERIFY2(told.contains(workingCopy) && told.endsWith(QStringLiteral("Файл «%1» не открыт.").arg(b)),
+                 qPrintable(told));
+        QCOMPARE(readAll(workingCopy), before);
+        QVERIFY(CurrentProjectFile.isEmpty());
+    }
+
+    // The running copy is busy (this thread does not run its event loop):
+    // the later copy tells its user that the project was not opened, and the
+    // running copy, free again, does not open it behind the user's back.
+    void aProjectTheRunningCopyDoesNotTakeInTimeIsToldNotOpened()
+    {
+        TestProgram program;
+        RunningCopy running;
+        const QString b = program.dir().write(QStringLiteral("Проекты/B.kbp"), emptyProject());
+
+        shell::SingleInstance later(running.name);
+        shell::SharedFileClaim claim;
+        const StartDecision decision = DecideStart(later, claim, program.dir().path(), b, QDeadlineTimer(300));
+        QCOMPARE(int(decision.outcome), int(StartDecision::Outcome::Unanswered));
+        QCOMPARE(StartRefusal(decision, program.dir().path(), b, std::chrono::seconds(30)),
+                 QStringLiteral("Файл «%1» не открыт: программа уже запущена, но не ответила за 30 с — она ещё "
+                                "запускается или занята. Когда она освободится, откройте файл снова.")
+                     .arg(b));
+        QVERIFY(StartRefusal(decision, program.dir().path(), QString(), std::chrono::seconds(30)).isEmpty());
+
+        QTRY_VERIFY(running.instance.findChildren<QLocalSocket*>().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(CurrentProjectFile.isEmpty());
     }
 
     void missingReferenceDatabaseIsReportedWithItsFile_data()

@@ -6,6 +6,7 @@
 #include "core/TDM.h"
 #include "mainwindow/TPreloadForm.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -24,6 +25,14 @@ void testing_support::copyInstalledBases(const TempDir& dir)
     }
     QDir().mkpath(dir.file(QStringLiteral("DB/tmp")));
     QDir().mkpath(dir.file(QStringLiteral("Проекты")));
+}
+
+shell::SingleInstance::HandOver testing_support::handOverAsLaterCopy(const QString& socketPath, const QString& file,
+                                                                      int patienceMs)
+{
+    return runAsLaterCopy([socketPath, file, patienceMs] {
+        return shell::SingleInstance::handOverTo(socketPath, file, QDeadlineTimer(patienceMs));
+    });
 }
 
 TestProgram::TestProgram(const QStringList& arguments)

@@ -1,18 +1,40 @@
 #pragma once
 
 #include "mainwindow/TPreloadForm.h"
+#include "platform/shell/SingleInstance.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <utility>
 
 namespace testing_support {
 
 // Copies the installed bases of the built program folder into dir's "DB"
 // and makes the folders a program folder has.
 void copyInstalledBases(const TempDir& dir);
+
+// Runs work in a thread of its own, as a later copy of the program would,
+// while this thread runs the running copy's event loop; returns its result.
+template <typename Work>
+auto runAsLaterCopy(Work work)
+{
+    auto result = std::async(std::launch::async, std::move(work));
+    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return result.get();
+}
+
+// Hands file over (empty: asks to come forward) to the copy listening on
+// socketPath as a later copy does, from a thread of its own, while this
+// thread runs the running copy's event loop; returns the answer.
+shell::SingleInstance::HandOver handOverAsLaterCopy(const QString& socketPath, const QString& file,
+                                                    int patienceMs = 20000);
 
 } // namespace testing_support
 

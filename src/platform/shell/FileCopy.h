@@ -13,6 +13,11 @@ enum class FileKind { Missing, Regular, Folder, Pipe, Socket, Device };
 // would wait for someone to write into it.
 FileKind KindOf(const QString& fileName);
 
+// The folder on the way to fileName that this user may not enter, when that
+// is why fileName cannot be looked at; empty otherwise (it can, or it is
+// missing).
+QString FolderWithoutAccess(const QString& fileName);
+
 // A file operation the system refused: the file it concerned and the
 // system's error number (errno); what() is the system's text for it.
 class FileError : public std::runtime_error {
@@ -39,15 +44,22 @@ private:
     FileKind kind_;
 };
 
+// How a copy is kept out of sight until it is complete: as an unnamed file
+// that gets its name only when complete, where the file system makes one
+// (otherwise as Named); or under a name of its own beside the target,
+// "<target>.kerbo-part-<random>", which a copy that a killed program left
+// there keeps until the next copy into the same target removes it.
+enum class Staging { Unnamed, Named };
+
 // Copies the regular file source (or the one a link names) byte for byte
 // into target. The source is looked at before it is opened, and opened
 // without waiting, so that a pipe, a device, a socket or a folder raises
-// NotARegularFile at once. The copy is written beside target under a
-// temporary name, flushed to the disk and only then renamed over target:
-// a failure leaves target as it was. A target that exists must be writable,
-// and keeps its permissions; a new one gets the usual ones (0666 less the
-// umask).
+// NotARegularFile at once. The copy is made beside target (see Staging),
+// flushed to the disk and only then renamed over target: a failure leaves
+// target as it was, and a program killed meanwhile leaves no partial copy
+// for good. A target that exists must be writable, and keeps its
+// permissions; a new one gets the usual ones (0666 less the umask).
 // Raises FileError naming the file that failed, source or target.
-void CopyFile(const QString& source, const QString& target);
+void CopyFile(const QString& source, const QString& target, Staging staging = Staging::Unnamed);
 
 } // namespace shell

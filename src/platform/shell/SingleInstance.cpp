@@ -1,59 +1,30 @@
 #include "platform/shell/SingleInstance.h"
 
 #include "platform/shell/PrivateFolder.h"
-#include "platform/shell/SystemErrorText.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 
-#include <cerrno>
+#include <algorithm>
+#include <limits>
 #include <memory>
-#include <stdexcept>
+#include <utility>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace shell {
 
 namespace {
-// One request per line: "raise", or "open " and the file name in percent
-// encoding (a file name may hold any character but NUL).
+// One request per connection, one line: "raise", or "open " and the file name
+// in percent encoding (a file name may hold any character but NUL). The
+// answer, once the request is taken, is the line "ok".
 constexpr char kRaiseRequest[] = "raise";
 constexpr char kOpenRequest[] = "open ";
-
-std::runtime_error lockError(const QString& what, const QString& file, const QString& why)
-{
-    return std::runtime_error(
-        QStringLiteral("Невозможно запустить программу: %1 «%2»: %3.").arg(what, file, why).toStdString());
-}
-
-// Opens this user's lock file. Whatever else stands under its name (a link,
-// a file of another user: only the superuser could have put one into the
-// user's own folder) is removed, never followed or trusted.
-int openLockFile(const QString& path)
-{
-    const QString what = QStringLiteral("не удалось открыть файл блокировки");
-    const QByteArray name = QFile::encodeName(path);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != ELOOP)
-            throw lockError(what, path, systemErrorText(errno));
-        if (fd >= 0) {
-            struct stat info {};
-            if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-                return fd;
-            ::close(fd);
-        }
-        if (::unlink(name.constData()) != 0 && errno != ENOENT)
-            throw lockError(what, path, systemErrorText(errno));
-    }
-    throw lockError(what, path, QStringLiteral("он принадлежит другому пользователю"));
-}
+constexpr char kTaken[] = "ok";
 
 // Whether the process at the other end of a local socket runs as this user.
 bool peerIsThisUser(qintptr descriptor)
@@ -63,6 +34,23 @@ bool peerIsThisUser(qintptr descriptor)
     return descriptor >= 0
            && ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
            && peer.uid == ::geteuid();
+}
+
+// Whether the sender of a request still waits for its answer: it closes its
+// end when it gives up.
+bool senderWaits(const QLocalSocket* sender)
+{
+    if (!sender || sender->state() != QLocalSocket::ConnectedState || sender->socketDescriptor() < 0)
+        return false;
+    pollfd end{static_cast<int>(sender->socketDescriptor()), POLLRDHUP, 0};
+    return ::poll(&end, 1, 0) == 0;
+}
+
+int msecondsLeft(const QDeadlineTimer& deadline)
+{
+    if (deadline.isForever())
+        return -1;
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -77,8 +65,6 @@ SingleInstance::~SingleInstance()
 {
     if (server_)
         server_->close();
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
 }
 
 QString SingleInstance::socketPath() const
@@ -89,91 +75,119 @@ QString SingleInstance::socketPath() const
 bool SingleInstance::tryBecomeFirst()
 {
     basePath_ = privateFolder(name_) + u'/' + name_;
-    const QString lockPath = basePath_ + QStringLiteral(".lock");
-    const int fd = openLockFile(lockPath);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
-            return false;
-        throw lockError(QStringLiteral("не удалось заблокировать файл"), lockPath, systemErrorText(error));
-    }
-    lockFd_ = fd;
+    if (!lock_.tryLock(basePath_ + QStringLiteral(".lock"), LockFile::Owner::ThisUser))
+        return false;
 
     // We hold the lock, so any socket file left here belongs to a dead copy.
     QLocalServer::removeServer(socketPath());
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    // A copy that cannot listen still runs; later copies then just end.
+    // A copy that cannot listen still runs; later copies then tell their
+    // users that it did not answer.
     server_->listen(socketPath());
     return true;
 }
 
-bool SingleInstance::askFirstToRaise(int timeoutMs) const
+bool SingleInstance::isAnotherCopysSocket(const QString& socketPath) const
 {
-    return send(QByteArray(kRaiseRequest) + '\n', timeoutMs);
+    const QFileInfo socket(socketPath);
+    return socket.isAbsolute() && socketPath != this->socketPath()
+           && socket.fileName() == name_ + QStringLiteral(".socket") && privateFolderProblem(socket.path()).isEmpty();
 }
 
-bool SingleInstance::askFirstToOpen(const QString& file, int timeoutMs) const
+void SingleInstance::serve()
 {
-    return send(kOpenRequest + file.toUtf8().toPercentEncoding() + '\n', timeoutMs);
+    serving_ = true;
+    for (const Request& request : std::exchange(kept_, {}))
+        carryOut(request);
 }
 
-bool SingleInstance::send(const QByteArray& request, int timeoutMs) const
+SingleInstance::HandOver SingleInstance::handOver(const QString& file, QDeadlineTimer deadline) const
+{
+    return handOverTo(socketPath(), file, deadline);
+}
+
+SingleInstance::HandOver SingleInstance::handOverTo(const QString& socketPath, const QString& file,
+                                                    QDeadlineTimer deadline)
 {
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(msecondsLeft(deadline)))
+        return HandOver::Unanswered;
     // What this user opens is told to no one else.
     if (!peerIsThisUser(socket.socketDescriptor())) {
         socket.abort();
-        return false;
+        return HandOver::OtherUser;
     }
-    socket.write(request);
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    return sent;
+    const QByteArray request = file.isEmpty() ? QByteArray(kRaiseRequest)
+                                              : kOpenRequest + file.toUtf8().toPercentEncoding();
+    socket.write(request + '\n');
+    if (!socket.waitForBytesWritten(msecondsLeft(deadline))) {
+        socket.abort();
+        return HandOver::Unanswered;
+    }
+    while (!socket.canReadLine() && !deadline.hasExpired() && socket.waitForReadyRead(msecondsLeft(deadline))) {
+    }
+    const bool taken = socket.canReadLine() && socket.readLine().trimmed() == kTaken;
+    // Closing tells the running copy that nobody waits for a request it has
+    // not taken yet.
+    socket.abort();
+    return taken ? HandOver::Taken : HandOver::Unanswered;
 }
 
-void SingleInstance::handleRequest(const QByteArray& line)
+void SingleInstance::take(QLocalSocket* sender, const QByteArray& line)
 {
+    if (serving_)
+        carryOut({sender, line});
+    else
+        kept_.append({sender, line});
+}
+
+void SingleInstance::carryOut(const Request& request)
+{
+    const QByteArray& line = request.line;
+    const bool opening = line.startsWith(kOpenRequest);
+    // A sender that gave up has told its user that the request was not
+    // carried out; what is no request is not answered.
+    if ((!opening && line != kRaiseRequest) || !senderWaits(request.sender))
+        return;
+    request.sender->write(QByteArray(kTaken) + '\n');
+    request.sender->flush();
+    request.sender->disconnectFromServer();
     // Announced from the event loop, not from inside the socket's handlers:
     // a receiver may well run a modal window.
-    if (line == kRaiseRequest) {
+    if (!opening) {
         QTimer::singleShot(0, this, [this] { Q_EMIT raiseRequested(); });
-    } else if (line.startsWith(kOpenRequest)) {
-        const QString file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(int(sizeof kOpenRequest) - 1)));
-        QTimer::singleShot(0, this, [this, file] { Q_EMIT openRequested(file); });
+        return;
     }
+    const QString file = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(int(sizeof kOpenRequest) - 1)));
+    QTimer::singleShot(0, this, [this, file] { Q_EMIT openRequested(file); });
 }
 
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
+        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         if (!peerIsThisUser(client->socketDescriptor())) {
             client->abort();
             client->deleteLater();
             continue;
         }
         auto pending = std::make_shared<QByteArray>();
-        const auto take = [this, client, pending] {
+        const auto read = [this, client, pending] {
             pending->append(client->readAll());
-            for (qsizetype end = pending->indexOf('\n'); end >= 0; end = pending->indexOf('\n')) {
-                const QByteArray line = pending->left(end);
-                pending->remove(0, end + 1);
-                handleRequest(line);
-            }
+            const qsizetype end = pending->indexOf('\n');
+            if (end < 0)
+                return;
+            const QByteArray line = pending->left(end);
+            // One request a connection: whatever follows is not read.
+            disconnect(client, &QLocalSocket::readyRead, this, nullptr);
+            take(client, line);
         };
-        connect(client, &QLocalSocket::readyRead, this, take);
-        // What came with the disconnection is read before the socket goes.
-        connect(client, &QLocalSocket::disconnected, this, [client, pending, take] {
-            take();
-            client->deleteLater();
-        });
+        connect(client, &QLocalSocket::readyRead, this, read);
         if (client->bytesAvailable() > 0)
-            take();
+            read();
     }
 }
 

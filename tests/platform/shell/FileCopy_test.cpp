@@ -13,16 +13,27 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 using shell::FileKind;
+using shell::Staging;
 using testing_support::TempDir;
 
 const QByteArray kBytes = QByteArray("SQLite format 3\0", 16) + QByteArray(70000, 'p');
+
+QStringList filesIn(const TempDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
 
 // A listening local socket under a name, for as long as it lives.
 class SocketFile {
@@ -46,22 +57,87 @@ private:
     bool bound_ = false;
 };
 
-TEST(FileCopy, CopiesTheBytesAndReplacesTheTargetKeepingItsPermissions)
+class FileCopyStaged : public ::testing::TestWithParam<Staging> {};
+
+TEST_P(FileCopyStaged, CopiesTheBytesAndReplacesTheTargetKeepingItsPermissions)
 {
     TempDir dir;
     const QString source = dir.write(QStringLiteral("a.kbp"), kBytes);
     const QString target = dir.write(QStringLiteral("b.kbp"), "earlier");
     ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    shell::CopyFile(source, target);
+    shell::CopyFile(source, target, GetParam());
     EXPECT_EQ(dir.read(QStringLiteral("b.kbp")), kBytes);
     EXPECT_EQ(QFile::permissions(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
                                               | QFile::ReadGroup);
     // Nothing of the copy's own is left beside it.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.kbp", "b.kbp"}));
+    EXPECT_EQ(filesIn(dir), (QStringList{"a.kbp", "b.kbp"}));
 
     const QString fresh = dir.file(QStringLiteral("c.kbp"));
-    shell::CopyFile(source, fresh);
+    shell::CopyFile(source, fresh, GetParam());
     EXPECT_EQ(dir.read(QStringLiteral("c.kbp")), kBytes);
+    EXPECT_EQ(filesIn(dir), (QStringList{"a.kbp", "b.kbp", "c.kbp"}));
+}
+
+// A copy killed half-way, here by the file size limit: the kernel ends the
+// process at the limit as kill -9 would, and nothing of the program runs.
+// The target stays as it was; an unnamed copy leaves nothing behind, a
+// named one a leftover that the next copy into the same target removes.
+TEST_P(FileCopyStaged, ACopyKilledHalfWayLeavesNoPartialCopyForGood)
+{
+    TempDir dir;
+    const QString source = dir.write(QStringLiteral("a.kbp"), kBytes + QByteArray(4 << 20, 'q'));
+    const QString target = dir.write(QStringLiteral("b.kbp"), "earlier");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit small{256 * 1024, 256 * 1024};
+        if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &small) != 0)
+            ::_exit(1);
+        try {
+            shell::CopyFile(source, target, GetParam());
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    EXPECT_EQ(dir.read(QStringLiteral("b.kbp")), QByteArray("earlier"));
+    const QStringList left = filesIn(dir);
+    if (GetParam() == Staging::Unnamed) {
+        EXPECT_EQ(left, (QStringList{"a.kbp", "b.kbp"}));
+    } else {
+        ASSERT_EQ(left.size(), 3) << left.join(u' ').toStdString();
+        EXPECT_TRUE(left.at(2).startsWith(QStringLiteral("b.kbp.kerbo-part-"))) << left.join(u' ').toStdString();
+    }
+
+    shell::CopyFile(source, target, GetParam());
+    EXPECT_EQ(filesIn(dir), (QStringList{"a.kbp", "b.kbp"}));
+    EXPECT_EQ(dir.read(QStringLiteral("b.kbp")), dir.read(QStringLiteral("a.kbp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Staging, FileCopyStaged, ::testing::Values(Staging::Unnamed, Staging::Named),
+                         [](const auto& info) { return info.param == Staging::Unnamed ? "unnamed" : "named"; });
+
+// Only the leftovers of copies into the same target are removed, and not a
+// copy that another program is still making (it holds its lock).
+TEST(FileCopy, ACopyStillBeingMadeIsNoLeftover)
+{
+    TempDir dir;
+    const QString source = dir.write(QStringLiteral("a.kbp"), kBytes);
+    const QString target = dir.write(QStringLiteral("b.kbp"), "earlier");
+    dir.write(QStringLiteral("b.kbp.kerbo-part-dead"), "half");
+    dir.write(QStringLiteral("c.kbp.kerbo-part-dead"), "half");
+    dir.write(QStringLiteral("b.kbp.bak"), "the user's");
+    const QString live = dir.write(QStringLiteral("b.kbp.kerbo-part-live"), "being made");
+    const int fd = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    shell::CopyFile(source, target);
+    EXPECT_EQ(filesIn(dir),
+              (QStringList{"a.kbp", "b.kbp", "b.kbp.bak", "b.kbp.kerbo-part-live", "c.kbp.kerbo-part-dead"}));
+    ::close(fd);
 }
 
 TEST(FileCopy, ALinkedTargetReplacesTheFileItNames)

@@ -1,3 +1,4 @@
+#include "platform/shell/SharedFileClaim.h"
 #include "platform/shell/SingleInstance.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -5,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,6 +95,47 @@ QByteArray readLine(QProcess& process)
             return {};
     return process.readLine().trimmed();
 }
+
+using HandOver = shell::SingleInstance::HandOver;
+
+// Runs the event loop of this thread, where the first copy serves, until
+// done() holds (at most 20 s).
+bool serveUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer limit(20000);
+    while (!done()) {
+        if (limit.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A later copy handing a file over from a thread of its own, so that the
+// first copy can answer from this one.
+std::future<HandOver> handOverInBackground(const QString& socketPath, const QString& file, int patienceMs)
+{
+    return std::async(std::launch::async, [socketPath, file, patienceMs] {
+        return shell::SingleInstance::handOverTo(socketPath, file, QDeadlineTimer(patienceMs));
+    });
+}
+
+bool ready(const std::future<HandOver>& answer)
+{
+    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// What the first copy was asked to do, in order.
+struct Requests {
+    explicit Requests(shell::SingleInstance& first)
+    {
+        QObject::connect(&first, &shell::SingleInstance::raiseRequested, &first,
+                         [this] { seen << QStringLiteral("raise"); });
+        QObject::connect(&first, &shell::SingleInstance::openRequested, &first,
+                         [this](const QString& file) { seen << QStringLiteral("open ") + file; });
+    }
+    QStringList seen;
+};
 
 // Every test runs in folders of its own: the user's runtime folder (mode
 // 0700), the shared temporary folder and the user's cache.
@@ -254,6 +299,21 @@ void makeLink(const QString& path, const QString& target)
     ASSERT_TRUE(QFile::link(target, path)) << path.toStdString();
 }
 
+// Another user's session: their runtime folder ("their-run"), for the
+// programs started from now on, and their copy of the peer program, where
+// they may run it; returns its name.
+QString anotherUsersSession(SingleInstance& t, const User& user)
+{
+    const QString folder = t.root_.file(QStringLiteral("their-run"));
+    makeFolder(folder, 0700);
+    giveTo(folder, user);
+    const QString peer = t.root_.file(QStringLiteral("peer"));
+    EXPECT_TRUE(QFile::copy(QStringLiteral(PEER_PROGRAM), peer));
+    ::chmod(native(peer).constData(), 0755);
+    t.env_.set("XDG_RUNTIME_DIR", native(folder));
+    return peer;
+}
+
 const FolderCase kFolderCases[] = {
     {"runtime", false, [](auto&, auto&, auto&) {}, FolderCase::Runtime},
     {"no_runtime", false, [](auto& t, auto&, auto&) { t.env_.unset("XDG_RUNTIME_DIR"); },
@@ -393,13 +453,7 @@ TEST_F(SingleInstance, ARequestFromAnotherUserIsNotTaken)
         GTEST_SKIP() << kNeedsAnotherUser;
     }
     const QString folder = root_.file(QStringLiteral("their-run"));
-    makeFolder(folder, 0700);
-    giveTo(folder, *user);
-    // Their copy of the peer program, where they may run it.
-    const QString peer = root_.file(QStringLiteral("peer"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PEER_PROGRAM), peer));
-    ::chmod(native(peer).constData(), 0755);
-    env_.set("XDG_RUNTIME_DIR", native(folder));
+    const QString peer = anotherUsersSession(*this, *user);
 
     const QString name = instanceName();
     auto first = startProgram(peer, {name}, user);
@@ -435,10 +489,146 @@ TEST_F(SingleInstance, NoRequestGoesToAnotherUsersSocket)
 
     shell::SingleInstance later(name);
     EXPECT_FALSE(later.tryBecomeFirst());
-    EXPECT_FALSE(later.askFirstToOpen(QStringLiteral("/home/user/Проекты/Склад.kbp")));
-    EXPECT_FALSE(later.askFirstToRaise());
+    EXPECT_EQ(later.handOver(QStringLiteral("/home/user/Проекты/Склад.kbp"), QDeadlineTimer(5000)),
+              shell::SingleInstance::HandOver::OtherUser);
+    EXPECT_NE(later.handOver(QString(), QDeadlineTimer(5000)), shell::SingleInstance::HandOver::Taken);
     EXPECT_EQ(readLine(*foreign), "0");
     foreign->waitForFinished(5000);
+}
+
+// A first copy still starting takes no request yet; a later copy waits for
+// it, and once it serves it takes the requests of the copies still waiting,
+// and not the one whose copy gave up and told its user so.
+TEST_F(SingleInstance, AFirstCopyStillStartingIsWaitedFor)
+{
+    shell::SingleInstance first(instanceName());
+    ASSERT_TRUE(first.tryBecomeFirst());
+    Requests requests(first);
+    const QString patient = QStringLiteral("/home/user/Проекты/Склад.kbp");
+    const QString impatient = QStringLiteral("/home/user/Проекты/Гараж.kbp");
+    auto waiting = handOverInBackground(first.socketPath(), patient, 20000);
+    auto givenUp = handOverInBackground(first.socketPath(), impatient, 300);
+    ASSERT_TRUE(serveUntil([&] { return first.waitingRequests() == 2 && ready(givenUp); }));
+    EXPECT_EQ(givenUp.get(), HandOver::Unanswered);
+    EXPECT_FALSE(ready(waiting));
+
+    first.serve();
+    ASSERT_TRUE(serveUntil([&] { return ready(waiting) && !requests.seen.isEmpty(); }));
+    EXPECT_EQ(waiting.get(), HandOver::Taken);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.seen.join(u'|').toStdString(), ("open " + patient).toStdString());
+    EXPECT_EQ(first.waitingRequests(), 0);
+}
+
+// A first copy that does not answer in time (its thread is busy) has not
+// taken the file, and does not open it once it is free: the later copy has
+// told its user that the file was not opened.
+TEST_F(SingleInstance, AFileNotTakenInTimeIsNeverOpenedLater)
+{
+    shell::SingleInstance first(instanceName());
+    ASSERT_TRUE(first.tryBecomeFirst());
+    first.serve();
+    Requests requests(first);
+    EXPECT_EQ(shell::SingleInstance::handOverTo(first.socketPath(), QStringLiteral("/home/user/Склад.kbp"),
+                                                QDeadlineTimer(300)),
+              HandOver::Unanswered);
+
+    // Free again, it takes the next request; the earlier one is dropped once
+    // its connection has been seen to close.
+    auto raise = handOverInBackground(first.socketPath(), QString(), 20000);
+    ASSERT_TRUE(serveUntil([&] {
+        return ready(raise) && !requests.seen.isEmpty() && first.findChildren<QLocalSocket*>().isEmpty();
+    }));
+    EXPECT_EQ(raise.get(), HandOver::Taken);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.seen.join(u'|').toStdString(), "raise");
+}
+
+// A shared file is held by one copy whatever its session: a copy with
+// another runtime folder (so another one-copy lock) finds it held by this
+// user's copy and hands that copy its file; once the holder is gone, even
+// killed, the file can be claimed.
+TEST_F(SingleInstance, ASharedFileIsHeldByOneCopyOfAnySession)
+{
+    const QString shared = root_.file(QStringLiteral("tmpbase.mdb"));
+    auto holder = startProgram(QStringLiteral(PEER_PROGRAM),
+                               {instanceName(), QStringLiteral("claim=") + shared, QStringLiteral("stay")});
+    ASSERT_EQ(readLine(*holder), "first, holding");
+
+    env_.unset("XDG_RUNTIME_DIR");
+    shell::SingleInstance other(instanceName());
+    ASSERT_TRUE(other.tryBecomeFirst()); // the one-copy lock of another session
+    shell::SharedFileClaim claim;
+    EXPECT_FALSE(claim.tryClaim(shared));
+    const shell::SharedFileClaim::Holder found = shell::SharedFileClaim::holderOf(shared);
+    EXPECT_TRUE(found.known);
+    EXPECT_TRUE(found.thisUser);
+    EXPECT_EQ(found.socketPath, run() + u'/' + instanceName() + QStringLiteral(".socket"));
+    const QString file = QStringLiteral("/home/user/Проекты/Склад.kbp");
+    EXPECT_EQ(shell::SingleInstance::handOverTo(found.socketPath, file, QDeadlineTimer(10000)), HandOver::Taken);
+    EXPECT_EQ(readLine(*holder), QStringLiteral("open %1").arg(file).toLocal8Bit());
+
+    holder->kill();
+    holder->waitForFinished(5000);
+    // What it told is left in the lock file, and tells nothing now.
+    EXPECT_FALSE(shell::SharedFileClaim::holderOf(shared).known);
+    EXPECT_TRUE(shell::SharedFileClaim::holderOf(shared).socketPath.isEmpty());
+    EXPECT_TRUE(claim.tryClaim(shared));
+    EXPECT_TRUE(claim.tryClaim(shared)); // held already
+    shell::SharedFileClaim another;
+    EXPECT_FALSE(another.tryClaim(shared));
+}
+
+// What a note in a shared folder names is asked only when it may be another
+// copy's socket: named as one, in a folder of the user's own.
+TEST_F(SingleInstance, OnlyAnotherCopysSocketIsTakenFromANote)
+{
+    shell::SingleInstance instance(instanceName());
+    ASSERT_TRUE(instance.tryBecomeFirst());
+    const QString otherRun = root_.file(QStringLiteral("other-run"));
+    makeFolder(otherRun, 0700);
+    const struct {
+        QString socket;
+        bool asked;
+    } cases[] = {
+        {otherRun + QStringLiteral("/Kerbo.socket"), true},
+        {instance.socketPath(), false},
+        {otherRun + QStringLiteral("/agent.socket"), false},
+        {tmp() + QStringLiteral("/Kerbo.socket"), false},
+        {QStringLiteral("Kerbo.socket"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(instance.isAnotherCopysSocket(c.socket), c.asked) << c.socket.toStdString();
+}
+
+// Users who share a folder share its lock: the lock file another user makes
+// there is open to this one, and that user's copy is told apart from this
+// user's (it cannot be reached).
+TEST_F(SingleInstance, ASharedFileHeldByAnotherUserIsToldApart)
+{
+    const std::optional<User> user = anotherUser();
+    if (!user) {
+        GTEST_SKIP() << kNeedsAnotherUser;
+    }
+    const QString folder = root_.file(QStringLiteral("shared"));
+    makeFolder(folder, 0777);
+    const QString peer = anotherUsersSession(*this, *user);
+
+    const QString shared = folder + QStringLiteral("/tmpbase.mdb");
+    auto holder = startProgram(peer, {instanceName(), QStringLiteral("claim=") + shared, QStringLiteral("stay")}, user);
+    ASSERT_EQ(readLine(*holder), "first, holding");
+    struct stat lock {};
+    ASSERT_EQ(::stat(native(shell::SharedFileClaim::lockFileOf(shared)).constData(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, user->uid);
+    EXPECT_EQ(lock.st_mode & 0777, 0666u);
+
+    shell::SharedFileClaim claim;
+    EXPECT_FALSE(claim.tryClaim(shared));
+    const shell::SharedFileClaim::Holder found = shell::SharedFileClaim::holderOf(shared);
+    EXPECT_TRUE(found.known);
+    EXPECT_FALSE(found.thisUser);
+    holder->kill();
+    holder->waitForFinished(5000);
 }
 
 } // namespace
