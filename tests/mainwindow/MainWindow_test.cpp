@@ -152,8 +152,8 @@ private slots:
         QVERIFY(!MainForm->LogList->isVisible());
         QVERIFY(!MainForm->Blink->isActive());
         QCOMPARE(MainForm->Blink->interval(), 500);
-        // At least 780 x 580, and more where the panels need it to stay whole.
-        QCOMPARE(MainForm->minimumSize().expandedTo(QSize(780, 580)), MainForm->minimumSize());
+        // The test's screen is larger than the least size.
+        QCOMPARE(MainForm->minimumSize(), QSize(780, 580));
         // Switched off in the defaults: no plus button.
         QVERIFY(!MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
     }
