@@ -478,7 +478,9 @@ void ChapterFrame::FrameResize()
 
 QSize ChapterFrame::minimumSizeHint() const
 {
-    return QSize(QFrame::minimumSizeHint().width(), contentHeight_);
+    // Narrower, the parameter panel would be cut.
+    const int least = QFontMetrics(measuringFont()).horizontalAdvance(kBasisReference) + kNarrowestPanel;
+    return QSize(least, contentHeight_);
 }
 
 int ChapterFrame::placeAll(int basisWidth, int parameterWidth)

@@ -100,7 +100,8 @@ protected:
     const chapters::ChapterEntry* entryOf(const QObject* control) const;
 
     void resizeEvent(QResizeEvent* event) override;
-    // As tall as its rows at the present width, so that a host can scroll it.
+    // As tall as its rows at the present width, and as wide as the basis
+    // panel and the narrowest parameter panel, so that a host can scroll it.
     QSize minimumSizeHint() const override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -74,6 +74,7 @@ TDM::TDM(QObject* parent)
         particulars->setHandler(db::Query::AfterEdit, [this](db::Query& q) { ParticularsAfterEdit(q); });
     FieldVal.setHandler(db::Query::BeforePost, [this](db::Query& q) { TIAfterPost(q); });
     FieldValData.setOnDataChange([this](db::DataSource& s, db::Field* f) { FieldValDataDataChange(s, f); });
+    PData.setOnDataChange([this](db::DataSource& s, db::Field* f) { PDataDataChange(s, f); });
 
     // A workbook that failed to load still answers: every cost reads 0.
     XLSCalculator.addSheet(QStringLiteral("Sheet1"));
@@ -157,6 +158,22 @@ void TDM::FieldValDataDataChange(db::DataSource&, db::Field* field)
 
 void TDM::PAfterOpen(db::Query& query)
 {
-    if (P.isActive() && query.isActive())
+    if (!P.isActive() || !query.isActive())
+        return;
+    // Opened with its controls suspended, the record is told once they show
+    // it: showing another value changes the coefficient's look again.
+    if (P.controlsDisabled()) {
+        projectRecordShownLater_ = true;
+        return;
+    }
+    emit ProjectRecordOpened();
+}
+
+void TDM::PDataDataChange(db::DataSource&, db::Field* field)
+{
+    if (field || !projectRecordShownLater_ || P.controlsDisabled())
+        return;
+    projectRecordShownLater_ = false;
+    if (P.isActive())
         emit ProjectRecordOpened();
 }

@@ -88,8 +88,8 @@ public:
     void ApplyChanges(bool Recalc);
 
 signals:
-    // The project record was opened or posted: the contract coefficient's
-    // look may have changed.
+    // The project record was opened or posted, and its controls show it:
+    // the contract coefficient's look may have changed.
     void ProjectRecordOpened();
     // The estimate was recalculated (RecalcTabs); total is its final figure.
     void EstimateTotalChanged(Money total);
@@ -104,6 +104,9 @@ private:
     void ParticularsAfterEdit(db::Query& query);
     void FieldValDataDataChange(db::DataSource& source, db::Field* field);
     void PAfterOpen(db::Query& query);
+    // After the controls of PData have shown the record anew.
+    void PDataDataChange(db::DataSource& source, db::Field* field);
+    bool projectRecordShownLater_ = false;
 };
 
 extern TDM* DM;

@@ -7,11 +7,13 @@
 #include "platform/widgets/DBComboBox.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
+#include "platform/widgets/OneWayScrollArea.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -52,6 +54,7 @@ const std::array<int, 6> kLeftColumn = {1, 2, 7, 3, 5, 9};
 const std::array<int, 3> kRightColumn = {6, 4, 8};
 
 constexpr int kRowHeight = 22;
+constexpr int kStripHeight = 181;
 constexpr int kQuantityWidth = 120;
 
 QString text(const char* utf8)
@@ -127,11 +130,13 @@ void addChapterRow(TMainForm& form, QGridLayout* grid, int n, int gridRow, int f
     if (row.label) {
         auto* label = new QLabel(text(row.label), parent);
         label->setObjectName(QStringLiteral("Tab%1Label").arg(n));
+        // On a screen too narrow to show it whole, the hint reads it whole.
+        label->setToolTip(label->text());
         grid->addWidget(label, gridRow, firstColumn + 3);
     }
 }
 
-void addTotals(TMainForm& form, QGridLayout* grid, int column)
+void addTotals(TMainForm& form, QGridLayout* grid)
 {
     QWidget* parent = grid->parentWidget();
 
@@ -171,12 +176,23 @@ void addTotals(TMainForm& form, QGridLayout* grid, int column)
     form.DOGOVOR_KOEFF_Check->setDataSource(&DM->PData);
     form.DOGOVOR_KOEFF_Check->setDataField(QStringLiteral("Договорный коэфф вкл"));
 
-    grid->addWidget(totalCaption, 1, column, 1, 2);
-    grid->addWidget(form.AllCost, 2, column, 1, 2);
-    grid->addWidget(form.NDSEdit, 3, column, 1, 2, Qt::AlignLeft);
-    grid->addWidget(coefficientCaption, 4, column, 1, 2);
-    grid->addWidget(form.DOGOVOR_KOEFF, 5, column);
-    grid->addWidget(form.DOGOVOR_KOEFF_Check, 5, column + 1);
+    grid->addWidget(totalCaption, 1, 0, 1, 2);
+    grid->addWidget(form.AllCost, 2, 0, 1, 2);
+    grid->addWidget(form.NDSEdit, 3, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(coefficientCaption, 4, 0, 1, 2);
+    grid->addWidget(form.DOGOVOR_KOEFF, 5, 0);
+    grid->addWidget(form.DOGOVOR_KOEFF_Check, 5, 1);
+}
+
+// The grids of the rows and of the totals share their margins and spacing,
+// so that their lines stand level.
+QGridLayout* makeGrid(QWidget* parent, int leftMargin)
+{
+    auto* grid = new QGridLayout(parent);
+    grid->setContentsMargins(leftMargin, 4, 8, 4);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    return grid;
 }
 
 } // namespace
@@ -186,29 +202,51 @@ void BuildChapterStrip(TMainForm& form, QWidget* parent)
     form.Panel2 = new QFrame(parent);
     form.Panel2->setObjectName(QStringLiteral("Panel2"));
     form.Panel2->setFrameShape(QFrame::StyledPanel);
-    form.Panel2->setFixedHeight(181);
+    // Taller only by the scroll bar of the rows, while it shows.
+    form.Panel2->setMinimumHeight(kStripHeight);
+    form.Panel2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form.TabGroup = new QButtonGroup(form.Panel2);
     form.TabGroup->setExclusive(true);
 
-    auto* grid = new QGridLayout(form.Panel2);
-    grid->setContentsMargins(8, 4, 8, 4);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-
-    auto* heading = new QLabel(QStringLiteral("Площадь (кв.м)"), form.Panel2);
+    // The rows scroll sideways in a narrow window; the totals beside them
+    // stay in sight.
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("ChapterRows"));
+    QGridLayout* grid = makeGrid(rows, 8);
+    auto* heading = new QLabel(QStringLiteral("Площадь (кв.м)"), rows);
     heading->setObjectName(QStringLiteral("AreaHeading"));
     heading->setAlignment(Qt::AlignCenter);
     grid->addWidget(heading, 0, 2);
-
     // Grid columns: 0-2 the area column, 3 a gap, 4-7 the labelled column
-    // (its label in 7), 8 the stretch, 9-10 the totals.
+    // (its label in 7), 8 the stretch.
     for (std::size_t r = 0; r < kLeftColumn.size(); ++r)
         addChapterRow(form, grid, kLeftColumn[r], int(r) + 1, 0);
     for (std::size_t r = 0; r < kRightColumn.size(); ++r)
         addChapterRow(form, grid, kRightColumn[r], int(r) + 1, 4);
-    addTotals(form, grid, 9);
-
     grid->setColumnMinimumWidth(3, 24);
     grid->setColumnStretch(8, 1);
     grid->setRowStretch(int(kLeftColumn.size()) + 1, 1);
+    auto* rowsScroll = new widgets::OneWayScrollArea(rows, Qt::Horizontal, form.Panel2);
+    rowsScroll->setObjectName(QStringLiteral("ChapterRowsScroll"));
+
+    auto* totals = new QWidget(form.Panel2);
+    totals->setObjectName(QStringLiteral("TotalsPanel"));
+    QGridLayout* totalsGrid = makeGrid(totals, 0);
+    // An unseen twin of the heading keeps the totals level with the rows.
+    auto* headingTwin = new QLabel(heading->text(), totals);
+    QSizePolicy kept = headingTwin->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    headingTwin->setSizePolicy(kept);
+    headingTwin->hide();
+    totalsGrid->addWidget(headingTwin, 0, 0);
+    for (int r = 1; r <= 5; ++r)
+        totalsGrid->setRowMinimumHeight(r, kRowHeight);
+    totalsGrid->setRowStretch(6, 1);
+    addTotals(form, totalsGrid);
+
+    auto* strip = new QHBoxLayout(form.Panel2);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(8);
+    strip->addWidget(rowsScroll, 1, Qt::AlignTop);
+    strip->addWidget(totals, 0, Qt::AlignTop);
 }

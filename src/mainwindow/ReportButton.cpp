@@ -8,12 +8,12 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/shell/ShellExecute.h"
 
-#include <QBoxLayout>
+#include <QLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
 
-void BuildReportButton(TMainForm& form, QBoxLayout* strip)
+void BuildReportButton(TMainForm& form, QLayout* strip)
 {
     form.BTN_Report = new QPushButton(QStringLiteral("  Смета   "), strip->parentWidget());
     form.BTN_Report->setObjectName(QStringLiteral("BTN_Report"));

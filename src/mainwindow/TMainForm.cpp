@@ -30,6 +30,8 @@
 #include "platform/widgets/DBEdit.h"
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
+#include "platform/widgets/OneWayScrollArea.h"
+#include "platform/widgets/WrappingRow.h"
 #include "core/TUSER_DATA.h"
 #include "refbooks/TAGENTS_Form.h"
 #include "refbooks/TConfigForm.h"
@@ -63,6 +65,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TMainForm* MainForm = nullptr;
 
@@ -72,7 +75,7 @@ const QColor kEditModeDark(0, 0, 64);
 const QColor kEditModeIdle(58, 70, 112);
 const QColor kWhite(255, 255, 255);
 const QColor kEditModeBackground(105, 120, 155);
-// The window is never smaller, and larger where its panels need more room.
+// The window is never smaller, unless the screen is.
 const QSize kLeastSize(780, 580);
 
 // The question before the chapter defaults are overwritten; its line
@@ -122,10 +125,10 @@ TMainForm::TMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(AppCaption);
-    setMinimumSize(kLeastSize);
+    fitTheScreen();
     // The whole screen also where no window manager maximises the window.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    resize(screen ? screen->availableGeometry().size().expandedTo(minimumSize()) : QSize(1024, 700));
+    resize(screen ? screen->availableGeometry().size() : QSize(1024, 700));
     setAcceptDrops(true);
     setWindowIcon(ProgramIcon());
 
@@ -151,12 +154,11 @@ TMainForm::TMainForm(QWidget* parent)
 
     buildChapterArea(DataPanel);
     buildDocumentsButton();
-    // A chapter frame taller than the room left scrolls.
+    // A chapter frame taller or wider than the room left scrolls.
     auto* chapterScroll = new QScrollArea(DataPanel);
     chapterScroll->setObjectName(QStringLiteral("ChapterScroll"));
     chapterScroll->setFrameShape(QFrame::NoFrame);
     chapterScroll->setWidgetResizable(true);
-    chapterScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chapterScroll->setWidget(INDEX_Panel);
     data->addWidget(chapterScroll, 1);
     // Below the chapter, not scrolled with it: the commands stay in reach.
@@ -164,7 +166,10 @@ TMainForm::TMainForm(QWidget* parent)
     body->addWidget(DataPanel, 1);
 
     BuildParticularsPanel(*this, central);
-    body->addWidget(ConfigPanel);
+    // A window too low for the particulars scrolls them.
+    auto* particularsScroll = new widgets::OneWayScrollArea(ConfigPanel, Qt::Vertical, central);
+    particularsScroll->setObjectName(QStringLiteral("ConfigScroll"));
+    body->addWidget(particularsScroll);
 
     LogList = new QListWidget(central);
     LogList->setObjectName(QStringLiteral("LogList"));
@@ -197,14 +202,24 @@ TMainForm::TMainForm(QWidget* parent)
     connectParticulars();
     connectCommands();
     installInCore();
-    keepEverythingInReach();
 }
 
-void TMainForm::keepEverythingInReach()
+void TMainForm::fitTheScreen()
 {
-    // No smaller than the panels side by side with every caption whole; the
-    // chapter frame alone scrolls.
-    setMinimumSize(kLeastSize.expandedTo(minimumSizeHint()));
+    // What does not fit scrolls or gives way (see the strip, the chapter
+    // area and the particulars); the window itself, with its frame, never
+    // needs more than the screen offers.
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    QSize room = screen->availableGeometry().size();
+    if (const QWindow* window = windowHandle()) {
+        const QMargins frame = window->frameMargins();
+        room -= QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    }
+    const QSize least = kLeastSize.boundedTo(room);
+    if (least != minimumSize())
+        setMinimumSize(least);
 }
 
 void TMainForm::installInCore()
@@ -247,7 +262,8 @@ void TMainForm::buildChapterArea(QWidget* parent)
     NullFocus->setGeometry(4, 4, 1, 1);
     ReportPanel = new QFrame(parent);
     ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
-    auto* report = new QHBoxLayout(ReportPanel);
+    // A narrow window puts the document commands on a line below.
+    auto* report = new widgets::WrappingRow(ReportPanel);
     report->setContentsMargins(4, 2, 4, 2);
     BTN_EditMode = makeModeButton(ReportPanel, "BTN_EditMode", QStringLiteral("Редактор"), kEditModeDark);
     BTN_EditMode->setCheckable(true);
@@ -262,7 +278,7 @@ void TMainForm::buildChapterArea(QWidget* parent)
                                   kEditModeIdle);
     report->addWidget(BTN_EditMode);
     report->addWidget(BTN_SAVE_DEF);
-    report->addStretch(1);
+    report->addStretch();
     BuildReportButton(*this, report);
 }
 
@@ -749,9 +765,18 @@ void TMainForm::showEvent(QShowEvent* event)
     setWindowState(windowState() | Qt::WindowMaximized);
     if (!shownOnce_) {
         shownOnce_ = true;
-        keepEverythingInReach(); // as the window's style has sized the controls
+        fitTheScreen();
+        connect(windowHandle(), &QWindow::screenChanged, this, &TMainForm::fitTheScreen);
+        for (QScreen* screen : QGuiApplication::screens())
+            connect(screen, &QScreen::availableGeometryChanged, this, &TMainForm::fitTheScreen);
         AllCost->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void TMainForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    fitTheScreen(); // the window manager's frame is known once it has placed the window
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

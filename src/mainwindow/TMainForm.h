@@ -255,6 +255,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -265,8 +266,9 @@ private:
     // INDEX_Panel with NullFocus, and the strip of the edit-mode and
     // document buttons below it.
     void buildChapterArea(QWidget* parent);
-    // Raises the minimum size to what the layout needs.
-    void keepEverythingInReach();
+    // The least size: 780 x 580, or the room the screen offers the window
+    // inside its frame where that is less.
+    void fitTheScreen();
     void buildDocumentsButton();
     void connectChapterStrip();
     void connectParticulars();

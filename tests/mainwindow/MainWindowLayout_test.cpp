@@ -3,21 +3,27 @@
 #include "mainwindow/TKoeffCalcFrm.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/DBCheckBox.h"
+#include "platform/widgets/DBComboBox.h"
+#include "platform/widgets/DBNumberEdit.h"
 
 #include "support/ProgramTestMain.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -56,8 +62,12 @@ QList<QWidget*> captioned(QWidget* window)
 
 QString describe(const QWidget* w)
 {
+    // An unnamed part is named by the control it belongs to.
+    const QWidget* named = w;
+    while (named->objectName().isEmpty() && named->parentWidget())
+        named = named->parentWidget();
     return QStringLiteral("%1 %2 (%3×%4)")
-        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+        .arg(QString::fromLatin1(w->metaObject()->className()), named->objectName())
         .arg(w->width())
         .arg(w->height());
 }
@@ -73,6 +83,82 @@ bool inReach(const QWidget* w, const QWidget* window)
             break;
     }
     return true;
+}
+
+// The innermost scroll area that w scrolls in, if any.
+QScrollArea* scrolledIn(QWidget* w)
+{
+    for (QWidget* around = w->parentWidget(); around; around = around->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(around))
+            return area;
+    }
+    return nullptr;
+}
+
+// Scrolls every scroll area around w until the whole of w is in sight (an
+// edit's own scrolling brings only its cursor).
+void scrollTo(QWidget* w)
+{
+    for (QWidget* around = w->parentWidget(); around; around = around->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(around);
+        if (!area || !area->widget()->isAncestorOf(w))
+            continue;
+        const QPoint centre = w->mapTo(area->widget(), w->rect().center());
+        area->ensureVisible(centre.x(), centre.y(), w->width() / 2 + 1, w->height() / 2 + 1);
+    }
+    QApplication::processEvents();
+}
+
+// What the window shows at every size without scrolling: the menu strip,
+// the total with the VAT list and the contract coefficient, and the
+// commands below the chapter.
+QList<QWidget*> alwaysInSight()
+{
+    QList<QWidget*> result = {MainForm->btn_OpenFile, MainForm->btn_SaveFile, MainForm->MainMenu,
+                              MainForm->BTN_ConfigPanel, MainForm->AllCost, MainForm->NDSEdit,
+                              MainForm->DOGOVOR_KOEFF, MainForm->DOGOVOR_KOEFF_Check, MainForm->BTN_EditMode,
+                              MainForm->BTN_SAVE_DEF, MainForm->BTN_Report, MainForm->bsSkinSpeedButton1};
+    for (const char* label : {"AllCostLabel", "DOGOVOR_KOEFFLabel"})
+        result << MainForm->findChild<QWidget*>(QString::fromLatin1(label));
+    return result;
+}
+
+// The menu, the total and the commands are in sight; every other control
+// and caption of the window and of the chapter shown can be scrolled to,
+// whole; a scroll bar shows only where there is something to scroll.
+void checkEverythingInReach()
+{
+    for (QWidget* w : alwaysInSight())
+        QVERIFY2(w && w->isVisible() && inReach(w, MainForm), qPrintable(w ? describe(w) : QString()));
+    // Every menu of the bar, none behind its overflow button.
+    for (QAction* item : MainForm->MainMenu->actions())
+        QVERIFY2(MainForm->MainMenu->rect().contains(MainForm->MainMenu->actionGeometry(item)), qPrintable(item->text()));
+    for (QToolButton* more : MainForm->MainMenu->findChildren<QToolButton*>())
+        QVERIFY(!more->isVisible());
+
+    int reached = 0;
+    for (QWidget* w : MainForm->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+            || qobject_cast<QComboBox*>(w) || qobject_cast<QLabel*>(w);
+        if (!control || w == MainForm->NullFocus || !w->isVisibleTo(MainForm) || w->isWindow())
+            continue;
+        scrollTo(w);
+        ++reached;
+        // A caption wider than all the room it has reads whole as its hint.
+        auto* label = qobject_cast<QLabel*>(w);
+        const QScrollArea* area = scrolledIn(w);
+        if (label && area && label->width() > area->viewport()->width() && label->toolTip() == label->text())
+            continue;
+        QVERIFY2(inReach(w, MainForm), qPrintable(describe(w)));
+    }
+    QVERIFY(reached > 100);
+    for (QWidget* w : alwaysInSight())
+        QVERIFY2(inReach(w, MainForm), qPrintable(describe(w))); // scrolling moved none of them
+
+    for (QScrollBar* bar : MainForm->findChildren<QScrollBar*>()) {
+        if (bar->isVisible())
+            QVERIFY2(bar->maximum() > 0, qPrintable(bar->parentWidget()->parentWidget()->objectName()));
+    }
 }
 
 // A picture of the window, named after its size and the screen's scale.
@@ -186,38 +272,59 @@ private slots:
         }
     }
 
-    // A screen of 1366 x 768 takes the window at its least size, and there
-    // every command is in sight: nothing to scroll to, nothing cut.
-    void atTheMinimumSizeEveryCommandIsInReach()
+    // From the least size up, nothing gets out of reach.
+    void everyCommandIsInReach_data()
     {
-        const QSize least = MainForm->minimumSize();
-        QVERIFY(least.width() >= 780 && least.height() >= 580);
-        QVERIFY2(least.width() <= 1280 && least.height() <= 720,
-                 qPrintable(QStringLiteral("%1×%2").arg(least.width()).arg(least.height())));
-        layOut(least);
-        int buttons = 0;
-        for (QWidget* w : ownWidgets(MainForm)) {
-            auto* button = qobject_cast<QAbstractButton*>(w);
-            if (!button || w == MainForm->NullFocus || !w->isVisibleTo(MainForm))
-                continue;
-            ++buttons;
-            QVERIFY2(inReach(w, MainForm), qPrintable(describe(w)));
-        }
-        QVERIFY(buttons > 20);
-        for (QWidget* w : {static_cast<QWidget*>(MainForm->BTN_EditMode), static_cast<QWidget*>(MainForm->BTN_SAVE_DEF),
-                           static_cast<QWidget*>(MainForm->BTN_Report),
-                           static_cast<QWidget*>(MainForm->bsSkinSpeedButton1)})
-            QVERIFY2(w->isVisible() && inReach(w, MainForm), qPrintable(describe(w)));
-        // Every menu of the bar, none behind its overflow button.
-        for (QAction* item : MainForm->MainMenu->actions())
-            QVERIFY2(MainForm->MainMenu->rect().contains(MainForm->MainMenu->actionGeometry(item)),
-                     qPrintable(item->text()));
-        for (QToolButton* more : MainForm->MainMenu->findChildren<QToolButton*>())
-            QVERIFY(!more->isVisible());
-        // Nothing scrolls sideways.
-        for (QScrollArea* area : MainForm->findChildren<QScrollArea*>())
-            QVERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(area->objectName()));
-        QVERIFY(MainForm->grab().save(pictureName(QStringLiteral("mainwindow-minimum"))));
+        QTest::addColumn<QSize>("size"); // empty: the window's minimum
+        QTest::newRow("the window's minimum") << QSize();
+        QTest::newRow("900x650") << QSize(900, 650);
+        QTest::newRow("1024x740") << QSize(1024, 740);
+        QTest::newRow("1280x1024") << QSize(1280, 1024);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void everyCommandIsInReach()
+    {
+        QFETCH(QSize, size);
+        layOut(size.isEmpty() ? MainForm->minimumSize() : size);
+        checkEverythingInReach();
+    }
+
+    // Maximised as it opens on the screen of the test (see the screens the
+    // tests run on): the window and its frame lie on the screen's free
+    // area, and it may be made no smaller than 780 x 580, or than the room
+    // the screen offers where that is less.
+    void theWindowOpensOnTheScreen()
+    {
+        MainForm->show(); // as the program's start shows it
+        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        QTRY_VERIFY(MainForm->isMaximized());
+        const QRect room = MainForm->screen()->availableGeometry();
+        // A fractional scale rounds each logical measure by up to a pixel.
+        const qreal scale = MainForm->devicePixelRatio();
+        const int slack = std::floor(scale) == scale ? 0 : 1;
+        QTRY_VERIFY2(room.adjusted(-slack, -slack, slack, slack).contains(MainForm->frameGeometry()),
+                     qPrintable(QStringLiteral("%1×%2 on %3×%4")
+                                    .arg(MainForm->frameGeometry().width())
+                                    .arg(MainForm->frameGeometry().height())
+                                    .arg(room.width())
+                                    .arg(room.height())));
+        QCOMPARE(MainForm->minimumSize(),
+                 QSize(780, 580).boundedTo(room.size().shrunkBy(MainForm->windowHandle()->frameMargins())));
+        checkEverythingInReach();
+        const QSize screen = MainForm->screen()->geometry().size() * MainForm->devicePixelRatio();
+        QVERIFY(MainForm->grab().save(
+            pictureName(QStringLiteral("mainwindow-opened-on-%1x%2").arg(screen.width()).arg(screen.height()))));
+    }
+
+    // An ordinary screen shows the window as it has always looked: the
+    // strip and the particulars at their sizes, and nothing to scroll.
+    void atOrdinarySizesNothingScrolls()
+    {
+        layOut(QSize(1280, 1024));
+        QCOMPARE(MainForm->Panel2->height(), 181);
+        QCOMPARE(MainForm->ConfigPanel->width(), 249);
+        for (QScrollBar* bar : MainForm->findChildren<QScrollBar*>())
+            QVERIFY2(!bar->isVisible(), qPrintable(bar->parentWidget()->parentWidget()->objectName()));
     }
 
     // The caption blinks white and dark blue; it reads on the button's face

@@ -5,6 +5,7 @@
 #include "core/EstimateCalculation.h"
 #include "mainwindow/InitApplication.h"
 #include "core/Paths.h"
+#include "core/ProjectFiles.h"
 #include "core/ProjectState.h"
 #include "core/TDM.h"
 #include "mainwindow/ProgramTitle.h"
@@ -151,8 +152,8 @@ private slots:
         QVERIFY(!MainForm->LogList->isVisible());
         QVERIFY(!MainForm->Blink->isActive());
         QCOMPARE(MainForm->Blink->interval(), 500);
-        // At least 780 x 580, and more where the panels need it to stay whole.
-        QCOMPARE(MainForm->minimumSize().expandedTo(QSize(780, 580)), MainForm->minimumSize());
+        // The test's screen is larger than the least size.
+        QCOMPARE(MainForm->minimumSize(), QSize(780, 580));
         // Switched off in the defaults: no plus button.
         QVERIFY(!MainForm->DOGOVOR_KOEFF->editButtons()->isButtonVisible(0));
     }
@@ -456,6 +457,31 @@ private slots:
                  QApplication::palette().color(QPalette::Text));
         MainForm->DOGOVOR_KOEFF->setValue(2.0);
         QCOMPARE(MainForm->DOGOVOR_KOEFF->lineEdit()->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+
+    // Switched off, the coefficient's figure stays unseen when its project is
+    // opened again, and after any post of the record.
+    void aSwitchedOffCoefficientStaysUnseenWhenReopened()
+    {
+        auto unseen = [] {
+            const QPalette look = MainForm->DOGOVOR_KOEFF->lineEdit()->palette();
+            return look.color(QPalette::Text) == look.color(QPalette::Base);
+        };
+        QVERIFY(!MainForm->DOGOVOR_KOEFF_Check->isChecked());
+        type(MainForm->DOGOVOR_KOEFF, QStringLiteral("1,1177").replace(u',', format::settings().decimalSeparator));
+        QVERIFY(!unseen()); // a changed value shows
+        leave();
+        QVERIFY(unseen()); // until the record is posted
+        const QString file = program->file(QStringLiteral("Проекты/off.kbp"));
+        CurrentProjectFile = file; // saved there before: no dialog
+        QVERIFY(SaveProject(file));
+        QVERIFY(NewProject());
+        QCOMPARE(projectNumber("Договорный коэфф"), 1.0);
+        QVERIFY(OpenProject(file));
+        QCOMPARE(projectNumber("Договорный коэфф"), 1.1177);
+        QVERIFY(unseen());
+        MainForm->BTN_DogovorClearClick();
+        QVERIFY(unseen());
     }
 
     void inflationLeftAndTotalButtonRecalculate()
