@@ -34,7 +34,8 @@ struct Office::Impl {
     std::shared_ptr<OfficeProcess> process;
     mutable std::mutex processMutex;
     OfficeConnection connection;
-    // Whether the office shows documents of the user's, as last seen.
+    // Whether the office may hold documents of the user's, as last seen:
+    // none only while nothing of it shows.
     std::atomic<Documents> userDocuments{Documents::None};
     std::mutex listenerMutex;
     OverdueListener* listener = nullptr;
@@ -109,7 +110,10 @@ struct Office::Impl {
         connection.drop();
     }
 
-    void noteShownDocuments() { userDocuments = connection.showsDocuments() ? Documents::Some : Documents::None; }
+    void noteWhatShows()
+    {
+        userDocuments = connection.shows(OfficeConnection::Shown::Windows) ? Documents::Some : Documents::None;
+    }
 
     // Throws OfficeTimeoutError or OfficeLeftRunningError when the office
     // does not answer in time.
@@ -120,7 +124,7 @@ struct Office::Impl {
         const CallLimit limit(settings.probeTimeoutMs);
         try {
             connection.desktop()->getCurrentFrame();
-            noteShownDocuments();
+            noteWhatShows();
             return true;
         } catch (const css::uno::Exception&) {
             if (limit.expired())
@@ -137,7 +141,7 @@ struct Office::Impl {
         const CallLimit limit(settings.probeTimeoutMs);
         try {
             connection.open(settings.pipeName, limit);
-            noteShownDocuments();
+            noteWhatShows();
         } catch (const css::uno::Exception&) {
             // Nobody listens, a pipe that vanished mid-way or an office still
             // starting; or the wait was cut short.
@@ -345,8 +349,13 @@ void Office::endIfIdle()
 {
     Impl& d = *impl_;
     try {
-        if (!d.alive() || !d.connectionAnswers() || d.userDocuments != Impl::Documents::None)
+        if (!d.alive() || !d.connectionAnswers())
             return;
+        const CallLimit limit(d.settings.probeTimeoutMs);
+        if (d.connection.shows(OfficeConnection::Shown::Documents))
+            return;
+    } catch (const css::uno::Exception&) {
+        return; // gone meanwhile
     } catch (const OfficeError&) {
         return; // ended already, or left to the user
     }

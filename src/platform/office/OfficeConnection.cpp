@@ -5,10 +5,10 @@
 #include <com/sun/star/bridge/XBridgeFactory.hpp>
 #include <com/sun/star/connection/XConnection.hpp>
 #include <com/sun/star/connection/XConnector.hpp>
-#include <com/sun/star/container/XEnumeration.hpp>
-#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XFrames.hpp>
+#include <com/sun/star/frame/XFramesSupplier.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <cppuhelper/bootstrap.hxx>
@@ -98,18 +98,17 @@ void OfficeConnection::forget()
     context_.clear();
 }
 
-bool OfficeConnection::showsDocuments() const
+bool OfficeConnection::shows(Shown what) const
 {
-    Reference<css::container::XEnumerationAccess> components(desktop_->getComponents(), UNO_QUERY);
-    const Reference<css::container::XEnumeration> each = components.is() ? components->createEnumeration() : nullptr;
-    while (each.is() && each->hasMoreElements()) {
-        Reference<css::frame::XModel> model(each->nextElement(), UNO_QUERY);
-        if (!model.is())
-            return true;
-        const Reference<css::frame::XController> controller = model->getCurrentController();
-        const Reference<css::frame::XFrame> frame = controller.is() ? controller->getFrame() : nullptr;
+    Reference<css::frame::XFramesSupplier> supplier(desktop_, UNO_QUERY_THROW);
+    const Reference<css::frame::XFrames> frames = supplier->getFrames();
+    for (sal_Int32 i = 0; frames.is() && i < frames->getCount(); ++i) {
+        Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
         Reference<css::awt::XWindow2> window(frame.is() ? frame->getContainerWindow() : nullptr, UNO_QUERY);
-        if (window.is() && window->isVisible())
+        if (!window.is() || !window->isVisible())
+            continue;
+        const Reference<css::frame::XController> controller = frame->getController();
+        if (what == Shown::Windows || (controller.is() && controller->getModel().is()))
             return true;
     }
     return false;

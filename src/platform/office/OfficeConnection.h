@@ -27,9 +27,11 @@ public:
     bool is() const { return desktop_.is(); }
     const Reference<css::uno::XComponentContext>& context() const { return context_; }
     const Reference<css::frame::XDesktop>& desktop() const { return desktop_; }
-    // True when the office shows a document: the user's, as ours stay hidden
-    // until they are handed over (anything but a document counts too).
-    bool showsDocuments() const;
+    // What of the office shows on the screen: the user's documents (ours
+    // stay hidden until they are handed over), or any window, the start
+    // centre too, from which the user may make documents of their own.
+    enum class Shown { Documents, Windows };
+    bool shows(Shown what) const;
 
 private:
     Reference<css::uno::XComponentContext> context_;
