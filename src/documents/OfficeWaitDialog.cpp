@@ -39,13 +39,12 @@ OfficeWaitDialog::OfficeWaitDialog(const QString& templateFile, office::OfficeTa
 
 void OfficeWaitDialog::reject()
 {
-    // The window goes with the task, not before: the work ends at its next
-    // step, or when the office's time limit passes.
-    if (task_.cancelled())
+    // The window goes with the task, not before.
+    if (!cancel_->isEnabled())
         return;
-    task_.cancel();
     text_->setText(QStringLiteral("Отмена…"));
     cancel_->setEnabled(false);
+    emit cancelRequested();
 }
 
 void OfficeWaitDialog::progress(int done, int total)

@@ -12,6 +12,7 @@ namespace {
 
 const QString kNoAnswer = u8("LibreOffice не ответил вовремя, и программа его закрыла. Документ по шаблону «%1» не создан.");
 const QString kGone = u8("LibreOffice неожиданно завершил работу. Документ по шаблону «%1» не создан.");
+const QString kLeftRunning = u8("LibreOffice не отвечает. Документ по шаблону «%1» не создан.");
 
 } // namespace
 
@@ -29,6 +30,9 @@ TEST(OfficeRequests, TheOfficesFailuresReadInRussianWithTheTemplatesName)
          kNoAnswer.arg(name)},
         {"gone", [] { throw office::OfficeGoneError(QStringLiteral("Cannot replace #X: the office is no longer running")); },
          kGone.arg(name)},
+        {"not answering, left to the user's documents",
+         [] { throw office::OfficeLeftRunningError(QStringLiteral("Cannot replace #X: the office did not answer in time and was left running")); },
+         kLeftRunning.arg(name)},
         {"cannot start (the filler's own text)", [] { throw office::OfficeStartError(u8("Word не установлен.")); },
          u8("Word не установлен.")},
         {"refused (its own text)", [] { throw office::OfficeError(QStringLiteral("Cannot open x.doc")); }, QStringLiteral("Cannot open x.doc")},

@@ -3,7 +3,8 @@
 // the templates folder, and a click posts the estimate and opens the
 // template dialog on the templates folder with the templates' one filter.
 // A request to an office that stopped answering leaves the window answering
-// and the project intact, and can be cancelled.
+// and the project intact, and "Отмена" ends it at once. An office that shows
+// the user's documents is ended only when the user says so.
 
 #include "ModalScript.h"
 #include "core/ProjectState.h"
@@ -32,6 +33,27 @@
 namespace {
 
 const QString kTemplate = QStringLiteral("Служебная записка.txt");
+const QString kNotMade = QStringLiteral("Документ по шаблону «Служебная записка.txt» не создан.");
+const QString kNotAnswering = QStringLiteral(
+    "LibreOffice не отвечает.\n\n"
+    "Закрыть LibreOffice? Несохранённые изменения в открытых в нём документах будут потеряны.\n\n"
+    "Нажмите «Нет», чтобы подождать ещё.");
+const QString kStillBusy = QStringLiteral(
+    "LibreOffice занят и не прерывает заполнение документа.\n\n"
+    "Закрыть LibreOffice? Несохранённые изменения в открытых в нём документах будут потеряны.\n\n"
+    "Нажмите «Нет», чтобы оставить его открытым.");
+
+// The wait window's step: presses "Отмена" when told to.
+std::function<void(QWidget*)> waitWindow(bool cancel)
+{
+    return [cancel](QWidget* modal) {
+        auto* wait = qobject_cast<documents::OfficeWaitDialog*>(modal);
+        if (!wait)
+            modal->close();
+        else if (cancel)
+            QTest::mouseClick(wait->findChild<QPushButton*>(QStringLiteral("BTN_Cancel")), Qt::LeftButton);
+    };
+}
 
 } // namespace
 
@@ -201,43 +223,102 @@ private slots:
         checkProjectIntact();
     }
 
-    void cancellingEndsTheRequestCleanly()
+    void cancellingEndsTheWaitAtOnce()
     {
         requestWorks();
         office::Office& office = office::Office::instance();
         const pid_t group = static_cast<pid_t>(office.pid());
         editProject();
-
-        QString textAfterCancel;
-        bool waitingAfterCancel = false;
         {
-            // Stopped until "Отмена" is pressed: the request is sure to be
-            // waiting then.
+            // Stopped for longer than the office's time limits: the request
+            // must not wait for them.
             testing_support::StoppedProcess stopped(testing_support::RealOfficeProcess(group), 30000);
             QVERIFY(stopped.pid() > 0);
             ModalScript script;
-            script.choose(templateFile()).handle([&](QWidget* modal) {
-                auto* wait = qobject_cast<documents::OfficeWaitDialog*>(modal);
-                if (!wait)
-                    return;
-                QTest::mouseClick(wait->findChild<QPushButton*>(QStringLiteral("BTN_Cancel")), Qt::LeftButton);
-                textAfterCancel = wait->findChild<QLabel*>()->text();
-                waitingAfterCancel = wait->isVisible();
-                stopped.resume();
-            });
+            script.choose(templateFile()).handleStaying(waitWindow(true)).press(QMessageBox::Ok);
             clickDocuments();
             QVERIFY(script.done());
+            QCOMPARE(script.texts(), QStringList{kNotMade});
+            QVERIFY(!stopped.rescued());
+            // Holding nothing of the user's, the office was ended.
+            QVERIFY(testing_support::ProcessEnds(stopped.pid()));
         }
-        // The window stays until the request has ended, then nothing is left:
-        // no message, no document (the office, holding nothing, is ended).
-        QCOMPARE(textAfterCancel, QStringLiteral("Отмена…"));
-        QVERIFY(waitingAfterCancel);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
-        QVERIFY(!office.processAlive());
+        QVERIFY(testing_support::ProcessEnds(group));
         checkProjectIntact();
 
         requestWorks();
         checkProjectIntact();
+    }
+
+    void cancellingWhileTheOfficeShowsTheUsersDocumentAsksFirst()
+    {
+        requestWorks();
+        QVERIFY(testing_support::TypeInNewDocument(QStringLiteral("Правки пользователя")));
+        requestWorks(); // the office is seen showing it
+        office::Office& office = office::Office::instance();
+        const pid_t group = static_cast<pid_t>(office.pid());
+        editProject();
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            const bool end = answer == QMessageBox::Yes;
+            testing_support::StoppedProcess stopped(testing_support::RealOfficeProcess(group), 30000);
+            QVERIFY(stopped.pid() > 0);
+            ModalScript script;
+            script.choose(templateFile()).handleStaying(waitWindow(true)).press(answer).press(QMessageBox::Ok);
+            clickDocuments();
+            QVERIFY(script.done());
+            QCOMPARE(script.texts(), (QStringList{kStillBusy, kNotMade}));
+            QVERIFY(!stopped.rescued());
+            QCOMPARE(testing_support::ProcessEnds(stopped.pid(), end ? 10000 : 0), end);
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+            stopped.resume();
+            // Left running, the office serves the next request.
+            requestWorks();
+            QCOMPARE(office.pid() == group, !end);
+        }
+        checkProjectIntact();
+    }
+
+    void anOfficeShowingTheUsersDocumentIsEndedOnlyWhenTheUserSaysSo()
+    {
+        requestWorks();
+        QVERIFY(testing_support::TypeInNewDocument(QStringLiteral("Правки пользователя")));
+        requestWorks();
+        office::Office& office = office::Office::instance();
+        const pid_t group = static_cast<pid_t>(office.pid());
+        editProject();
+        QStringList questions;
+        QList<bool> officeAlive;
+        {
+            testing_support::StoppedProcess stopped(testing_support::RealOfficeProcess(group), 30000);
+            QVERIFY(stopped.pid() > 0);
+            const testing_support::OfficeLimits limits(1500, 1500);
+            const auto answer = [&](QMessageBox::StandardButton button) {
+                return [&, button](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    questions << (box ? box->text() : QStringLiteral("<not a message box>"));
+                    officeAlive << !testing_support::ProcessEnds(stopped.pid(), 0);
+                    if (box)
+                        box->button(button)->click();
+                    else
+                        modal->close();
+                };
+            };
+            ModalScript script;
+            // Wait on once, then end it.
+            script.choose(templateFile()).handleStaying(waitWindow(false)).handle(answer(QMessageBox::No)).handle(answer(QMessageBox::Yes));
+            clickDocuments();
+            QVERIFY(script.done());
+            QVERIFY(!stopped.rescued());
+            QVERIFY(testing_support::ProcessEnds(stopped.pid()));
+        }
+        QCOMPARE(questions, (QStringList{kNotAnswering, kNotAnswering}));
+        QCOMPARE(officeAlive, (QList<bool>{true, true}));
+        QCOMPARE(messages, QStringList{QStringLiteral("LibreOffice не ответил вовремя, и программа его закрыла. "
+                                                      "Документ по шаблону «%1» не создан.")
+                                           .arg(kTemplate)});
+        checkProjectIntact();
+        requestWorks();
     }
 };
 

@@ -27,7 +27,7 @@ void ModalScript::tick()
     QWidget* modal = QApplication::activeModalWidget();
     // A window whose step is still running (waiting for something) is that
     // step's to answer.
-    if (stepping_ || !modal || !modal->isVisible() || steps_.empty() || modal == handling_)
+    if (stepping_ || !modal || !modal->isVisible() || steps_.empty() || modal == handling_ || staying_.contains(modal))
         return;
     // The step runs outside the timer: a step may open a window of its own
     // (the overwrite question of a file dialog), which a later tick answers.
@@ -104,5 +104,14 @@ ModalScript& ModalScript::cancel()
 ModalScript& ModalScript::handle(std::function<void(QWidget*)> step)
 {
     steps_.push_back(std::move(step));
+    return *this;
+}
+
+ModalScript& ModalScript::handleStaying(std::function<void(QWidget*)> step)
+{
+    steps_.push_back([this, step = std::move(step)](QWidget* modal) {
+        staying_ << modal;
+        step(modal);
+    });
     return *this;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,9 @@ public:
     ModalScript& cancel();
     // Any other window: the step does what it needs with it.
     ModalScript& handle(std::function<void(QWidget*)> step);
+    // A window that stays after its step (a progress window): the step does
+    // what it needs with it, and the window gets no other.
+    ModalScript& handleStaying(std::function<void(QWidget*)> step);
 
     bool done() const { return steps_.empty(); }
     const QStringList& texts() const { return texts_; }
@@ -45,6 +49,7 @@ private:
     QTimer* timer_;
     bool stepping_ = false;
     QPointer<QWidget> handling_; // the window of the step running
+    QList<QPointer<QWidget>> staying_; // windows that get no more steps
     std::deque<std::function<void(QWidget*)>> steps_;
     QStringList texts_;
     QString dialogFolder_;

@@ -1,9 +1,6 @@
 #include "CallLimit.h"
 
-#include "platform/office/OfficeProcess.h"
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -11,15 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include <signal.h>
-
 namespace office {
 
 using Clock = std::chrono::steady_clock;
 
 struct Watch {
+    enum class State { Waiting, Overdue, OfficeEnded, OfficeLetGo };
+    std::chrono::milliseconds limit;
     Clock::time_point deadline;
-    std::atomic<bool> expired{false};
+    State state = State::Waiting; // guarded by the watchdog's mutex
 };
 
 namespace {
@@ -47,6 +44,47 @@ public:
         std::erase(watches_, watch);
     }
 
+    Watch::State state(const Watch* watch)
+    {
+        const std::lock_guard lock(mutex_);
+        return watch->state;
+    }
+
+    void settle(CallLimit::Verdict verdict)
+    {
+        const std::lock_guard lock(mutex_);
+        for (Watch* watch : watches_) {
+            switch (verdict) {
+            case CallLimit::Verdict::WaitAgain:
+                if (watch->state == Watch::State::Overdue) {
+                    watch->state = Watch::State::Waiting;
+                    watch->deadline = Clock::now() + watch->limit;
+                }
+                break;
+            case CallLimit::Verdict::OfficeEnded:
+            case CallLimit::Verdict::OfficeLetGo:
+                if (watch->state == Watch::State::Waiting || watch->state == Watch::State::Overdue)
+                    watch->state = verdict == CallLimit::Verdict::OfficeEnded ? Watch::State::OfficeEnded
+                                                                              : Watch::State::OfficeLetGo;
+                break;
+            }
+        }
+        changed_.notify_one();
+    }
+
+    bool anyOverdue()
+    {
+        const std::lock_guard lock(mutex_);
+        return std::any_of(watches_.begin(), watches_.end(),
+                           [](const Watch* watch) { return watch->state == Watch::State::Overdue; });
+    }
+
+    void setHandler(std::function<void()> handler)
+    {
+        const std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
+
 private:
     Watchdog()
     {
@@ -61,18 +99,24 @@ private:
             bool overdue = false;
             std::optional<Clock::time_point> next;
             for (Watch* watch : watches_) {
-                if (watch->expired)
+                if (watch->state != Watch::State::Waiting)
                     continue;
                 if (watch->deadline <= now) {
-                    watch->expired = true;
+                    watch->state = Watch::State::Overdue;
                     overdue = true;
                 } else {
                     next = next ? std::min(*next, watch->deadline) : watch->deadline;
                 }
             }
-            const pid_t group = OfficeProcess::currentGroup();
-            if (overdue && group > 0)
-                ::kill(-group, SIGKILL);
+            if (overdue && handler_) {
+                // The handler settles the waits (through this watchdog) or
+                // passes the question on.
+                const std::function<void()> handler = handler_;
+                lock.unlock();
+                handler();
+                lock.lock();
+                continue;
+            }
             if (next)
                 changed_.wait_until(lock, *next);
             else
@@ -83,13 +127,15 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Watch*> watches_;
+    std::function<void()> handler_;
 };
 
 } // namespace
 
 CallLimit::CallLimit(int limitMs) : watch_(std::make_unique<Watch>())
 {
-    watch_->deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    watch_->limit = std::chrono::milliseconds(limitMs);
+    watch_->deadline = Clock::now() + watch_->limit;
     Watchdog::instance().add(watch_.get());
 }
 
@@ -100,7 +146,28 @@ CallLimit::~CallLimit()
 
 bool CallLimit::expired() const
 {
-    return watch_->expired;
+    const Watch::State state = Watchdog::instance().state(watch_.get());
+    return state == Watch::State::OfficeEnded || state == Watch::State::OfficeLetGo;
+}
+
+bool CallLimit::officeEnded() const
+{
+    return Watchdog::instance().state(watch_.get()) == Watch::State::OfficeEnded;
+}
+
+void CallLimit::settle(Verdict verdict)
+{
+    Watchdog::instance().settle(verdict);
+}
+
+bool CallLimit::anyOverdue()
+{
+    return Watchdog::instance().anyOverdue();
+}
+
+void CallLimit::setOverdueHandler(std::function<void()> handler)
+{
+    Watchdog::instance().setHandler(std::move(handler));
 }
 
 } // namespace office

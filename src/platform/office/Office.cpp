@@ -4,6 +4,7 @@
 #include "platform/office/OfficeProcess.h"
 #include "platform/office/OfficeProfile.h"
 #include "CallLimit.h"
+#include "OfficeConnection.h"
 #include "UnoSupport.h"
 
 #include <QDir>
@@ -12,129 +13,158 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
-#include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
-#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
-#include <cppuhelper/bootstrap.hxx>
-#include <rtl/bootstrap.hxx>
 
-#include <signal.h>
+#include <atomic>
+#include <mutex>
 
 namespace office {
 
 namespace {
-
 const char kPidFile[] = "kerbo-office.pid";
-
-// The local UNO runtime that talks to the office, made once per process from
-// the installed office's own bootstrap file (no environment needed).
-Reference<css::uno::XComponentContext> localContext()
-{
-    static Reference<css::uno::XComponentContext> context = [] {
-        rtl::Bootstrap::set(rtl::OUString::createFromAscii("URE_BOOTSTRAP"),
-                            rtl::OUString::createFromAscii("vnd.sun.star.pathname:" KERBO_LO_PROGRAM "/fundamentalrc"));
-        try {
-            return cppu::defaultBootstrap_InitialComponentContext();
-        } catch (const cppu::BootstrapException& error) {
-            throw OfficeStartError(QStringLiteral("The UNO runtime cannot start: %1").arg(toQString(error.getMessage())));
-        } catch (const css::uno::Exception& error) {
-            throw OfficeStartError(QStringLiteral("The UNO runtime cannot start: %1").arg(toQString(error.Message)));
-        }
-    }();
-    return context;
 }
 
-} // namespace
-
 struct Office::Impl {
+    enum class Documents { None, Some, Unknown };
+
     OfficeSettings settings = defaultOfficeSettings();
-    OfficeProcess process;
-    Reference<css::uno::XComponentContext> context;
-    Reference<css::frame::XDesktop> desktop;
+    // Written on the thread that uses the office, read on any thread.
+    std::shared_ptr<OfficeProcess> process;
+    mutable std::mutex processMutex;
+    OfficeConnection connection;
+    // Whether the office may hold documents of the user's, as last seen:
+    // none only while nothing of it shows.
+    std::atomic<Documents> userDocuments{Documents::None};
+    std::mutex listenerMutex;
+    OverdueListener* listener = nullptr;
+    bool asking = false;
 
     QString pidFile() const { return settings.profileDir + QLatin1Char('/') + QLatin1String(kPidFile); }
 
-    void forgetConnection()
+    std::shared_ptr<OfficeProcess> currentProcess() const
     {
-        desktop.clear();
-        context.clear();
+        const std::lock_guard lock(processMutex);
+        return process;
     }
 
-    // Ends the office (the real one with its launcher) and forgets it.
+    void setProcess(std::shared_ptr<OfficeProcess> next, Documents documents)
+    {
+        const std::lock_guard lock(processMutex);
+        process = std::move(next);
+        userDocuments = documents;
+    }
+
+    bool alive() const { return process && process->alive(); }
+
+    // Forgets the office without ending it.
+    void forget()
+    {
+        connection.forget();
+        setProcess(nullptr, Documents::None);
+    }
+
+    // Kills the office's processes and forgets it.
     void killAndForget()
     {
-        forgetConnection();
-        process.killGroup();
+        connection.forget();
+        if (process) {
+            process->kill();
+            process->waitForExit(2000); // reaps the launcher
+        }
+        setProcess(nullptr, Documents::None);
         QFile::remove(pidFile());
     }
 
-    // The watchdog ended an office that did not answer.
-    OfficeTimeoutError ended()
+    // Any thread.
+    void killProcesses()
     {
-        killAndForget();
-        return OfficeTimeoutError(QStringLiteral("The office did not answer in time"));
+        if (const std::shared_ptr<OfficeProcess> current = currentProcess())
+            current->kill();
     }
 
-    // Throws OfficeTimeoutError when the office does not answer in time.
+    void stopAsking()
+    {
+        const std::lock_guard lock(listenerMutex);
+        asking = false;
+    }
+
+    // On the watchdog's thread: waits have passed their limits.
+    void overdue()
+    {
+        if (userDocuments == Documents::None) {
+            CallLimit::settle(CallLimit::Verdict::OfficeEnded);
+            killProcesses();
+            return;
+        }
+        {
+            const std::lock_guard lock(listenerMutex);
+            if (listener) {
+                if (!std::exchange(asking, true))
+                    listener->officeOverdue();
+                return;
+            }
+        }
+        CallLimit::settle(CallLimit::Verdict::OfficeLetGo);
+        connection.drop();
+    }
+
+    void noteWhatShows()
+    {
+        userDocuments = connection.shows(OfficeConnection::Shown::Windows) ? Documents::Some : Documents::None;
+    }
+
+    // Throws OfficeTimeoutError or OfficeLeftRunningError when the office
+    // does not answer in time.
     bool connectionAnswers()
     {
-        if (!desktop.is())
+        if (!connection.is())
             return false;
         const CallLimit limit(settings.probeTimeoutMs);
         try {
-            desktop->getCurrentFrame();
+            connection.desktop()->getCurrentFrame();
+            noteWhatShows();
             return true;
         } catch (const css::uno::Exception&) {
             if (limit.expired())
-                throw ended();
+                throwOfficeGone(QStringLiteral("The office did not answer"), limit);
             return false;
         }
     }
 
     // One attempt; false while nobody listens on the pipe. Throws
-    // OfficeTimeoutError when an office that listens does not answer in time.
+    // OfficeTimeoutError or OfficeLeftRunningError when an office that
+    // listens does not answer in time.
     bool tryConnect()
     {
-        // The bridge writes to a socket: an office that goes away must give
-        // the next call an exception, not end this program with SIGPIPE.
-        ::signal(SIGPIPE, SIG_IGN);
-        const Reference<css::uno::XComponentContext> local = localContext();
-        const QString url = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(settings.pipeName);
         const CallLimit limit(settings.probeTimeoutMs);
         try {
-            Reference<css::bridge::XUnoUrlResolver> resolver(
-                local->getServiceManager()->createInstanceWithContext(
-                    rtl::OUString::createFromAscii("com.sun.star.bridge.UnoUrlResolver"), local),
-                UNO_QUERY_THROW);
-            Reference<css::uno::XComponentContext> remote(resolver->resolve(toOUString(url)), UNO_QUERY_THROW);
-            Reference<css::frame::XDesktop> remoteDesktop(
-                remote->getServiceManager()->createInstanceWithContext(
-                    rtl::OUString::createFromAscii("com.sun.star.frame.Desktop"), remote),
-                UNO_QUERY_THROW);
-            context = remote;
-            desktop = remoteDesktop;
-            return true;
+            connection.open(settings.pipeName, limit);
+            noteWhatShows();
         } catch (const css::uno::Exception&) {
             // Nobody listens, a pipe that vanished mid-way or an office still
-            // starting; or the watchdog ended the office.
+            // starting; or the wait was cut short.
             if (limit.expired())
-                throw ended();
+                throwOfficeGone(QStringLiteral("The office did not answer"), limit);
+            connection.forget();
             return false;
         }
+        // The office that answers is the one to end later.
+        process->holdRealOffice();
+        return true;
     }
 
-    // Polls while the launcher lives; an office answers about a second after start.
-    bool connectWhileAlive(int timeoutMs)
+    // Polls while the office lives and nobody listens yet; an office answers
+    // about a second after start.
+    bool connectWhileAlive(int pollMs)
     {
         QElapsedTimer timer;
         timer.start();
         while (true) {
             if (tryConnect())
                 return true;
-            if (!process.alive() || timer.elapsed() >= timeoutMs)
+            if (!alive() || timer.elapsed() >= pollMs)
                 return false;
             QThread::msleep(100);
         }
@@ -142,11 +172,14 @@ struct Office::Impl {
 
     QStringList arguments() const
     {
+        // No --norestore: documents lost with an ended office are offered
+        // back at its next start (the office asks in a window of its own and
+        // serves our connection meanwhile).
         QStringList args;
         if (settings.headless)
             args << QStringLiteral("--headless");
-        args << QStringLiteral("--invisible") << QStringLiteral("--norestore") << QStringLiteral("--nologo")
-             << QStringLiteral("--nodefault") << QStringLiteral("--nolockcheck")
+        args << QStringLiteral("--invisible") << QStringLiteral("--nologo") << QStringLiteral("--nodefault")
+             << QStringLiteral("--nolockcheck")
              << QStringLiteral("--accept=pipe,name=%1;urp;StarOffice.ComponentContext").arg(settings.pipeName)
              << QStringLiteral("-env:UserInstallation=%1").arg(fileUrl(settings.profileDir));
         return args;
@@ -159,15 +192,18 @@ struct Office::Impl {
             return;
         bool ok = false;
         const qint64 pid = file.readAll().trimmed().toLongLong(&ok);
-        if (ok)
-            process = OfficeProcess::adopt(static_cast<pid_t>(pid), QStringLiteral("pipe,name=%1;").arg(settings.pipeName));
+        if (!ok)
+            return;
+        // A former run leaves its office only while it shows the user's documents.
+        if (auto adopted = OfficeProcess::adopt(static_cast<pid_t>(pid), QStringLiteral("pipe,name=%1;").arg(settings.pipeName)))
+            setProcess(std::move(adopted), Documents::Unknown);
     }
 
     void writePidFile()
     {
         QFile file(pidFile());
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(QByteArray::number(static_cast<qint64>(process.pid())));
+            file.write(QByteArray::number(static_cast<qint64>(process->pid())));
     }
 
     void start()
@@ -177,14 +213,43 @@ struct Office::Impl {
         if (!QDir().mkpath(settings.profileDir))
             throw OfficeStartError(QStringLiteral("Cannot make the office profile folder %1").arg(settings.profileDir));
         setProfileDefaults(settings.profileDir);
-        process = OfficeProcess::spawn(settings.program, arguments());
+        setProcess(OfficeProcess::spawn(settings.program, arguments()), Documents::None);
         writePidFile();
         if (!connectWhileAlive(settings.startTimeoutMs)) {
-            const bool ended = !process.alive();
+            const bool ended = !alive();
             killAndForget();
             if (!ended)
                 throw OfficeTimeoutError(QStringLiteral("The office did not answer in time"));
             throw OfficeStartError(QStringLiteral("The office ended before it answered"));
+        }
+    }
+
+    // Closes every document unasked and asks the office to terminate; false
+    // when it did not answer.
+    bool closeAndTerminate()
+    {
+        try {
+            if (!connection.is() && !(alive() && tryConnect()))
+                return false;
+        } catch (const OfficeError&) {
+            return false;
+        }
+        const CallLimit limit(settings.probeTimeoutMs);
+        try {
+            // A modified document would make terminate() wait for an answer
+            // to "save changes?" on a display: close them unasked first.
+            const Reference<css::frame::XDesktop>& desktop = connection.desktop();
+            Reference<css::container::XEnumerationAccess> components(desktop->getComponents(), UNO_QUERY);
+            const Reference<css::container::XEnumeration> each = components.is() ? components->createEnumeration() : nullptr;
+            while (each.is() && each->hasMoreElements()) {
+                Reference<css::util::XCloseable> document(each->nextElement(), UNO_QUERY);
+                if (document.is())
+                    document->close(true);
+            }
+            desktop->terminate();
+            return true;
+        } catch (const css::uno::Exception&) {
+            return !limit.expired(); // it may go away before it answers
         }
     }
 };
@@ -197,7 +262,10 @@ Office& Office::instance()
     return *office;
 }
 
-Office::Office() : impl_(std::make_unique<Impl>()) {}
+Office::Office() : impl_(std::make_unique<Impl>())
+{
+    CallLimit::setOverdueHandler([impl = impl_.get()] { impl->overdue(); });
+}
 
 Office::~Office() = default;
 
@@ -219,63 +287,61 @@ const OfficeSettings& Office::settings() const
 void Office::ensureRunning()
 {
     Impl& d = *impl_;
-    const bool wasConnected = d.desktop.is();
-    if (d.process.valid() && d.process.alive() && d.connectionAnswers())
+    const bool wasConnected = d.connection.is();
+    if (d.alive() && d.connectionAnswers())
         return;
-    d.forgetConnection();
-    if (!d.process.valid() || !d.process.alive())
+    d.connection.forget();
+    if (!d.alive()) {
+        d.setProcess(nullptr, Impl::Documents::None);
         d.adoptFromPidFile();
-    if (d.process.valid()) {
+    }
+    if (d.process) {
         // An office whose connection broke answers a new one at once, or is
         // going away; one that an earlier run of the program left may still
-        // be starting. One that does not answer is ended rather than left
-        // hanging beside the new one.
+        // be starting.
         if (d.connectWhileAlive(wasConnected ? 0 : d.settings.probeTimeoutMs))
             return;
-        d.process.killGroup();
+        // It lives but does not serve our pipe: ended rather than left
+        // hanging beside a new one, unless the user's documents are in it.
+        if (d.alive() && d.userDocuments != Impl::Documents::None)
+            throw OfficeLeftRunningError(QStringLiteral("Our office does not answer on its pipe"));
+        d.killAndForget();
     }
     d.start();
 }
 
 qint64 Office::pid() const
 {
-    return impl_->process.pid();
+    const std::shared_ptr<OfficeProcess> process = impl_->currentProcess();
+    return process ? process->pid() : 0;
 }
 
 bool Office::processAlive()
 {
-    return impl_->process.alive();
+    return impl_->alive();
 }
 
 void Office::end(int waitMs)
 {
     Impl& d = *impl_;
-    if (!d.process.valid())
+    if (!d.process)
         d.adoptFromPidFile();
-    try {
-        if (d.desktop.is() || (d.process.valid() && d.process.alive() && d.tryConnect())) {
-            const CallLimit limit(d.settings.probeTimeoutMs);
-            // A modified document would make terminate() wait for an answer
-            // to "save changes?" on a display: close them unasked first.
-            Reference<css::container::XEnumerationAccess> components(d.desktop->getComponents(), UNO_QUERY);
-            const Reference<css::container::XEnumeration> each = components.is() ? components->createEnumeration() : nullptr;
-            while (each.is() && each->hasMoreElements()) {
-                Reference<css::util::XCloseable> document(each->nextElement(), UNO_QUERY);
-                if (document.is())
-                    document->close(true);
-            }
-            d.desktop->terminate();
+    const bool terminating = d.closeAndTerminate();
+    d.connection.forget();
+    if (d.process) {
+        // One that did not answer was ended at its limit, unless it may hold
+        // the user's documents: then it is left to them.
+        if (!terminating && d.alive() && d.userDocuments != Impl::Documents::None) {
+            d.forget();
+            return;
         }
-    } catch (const css::uno::Exception&) {
-        // The office may go away before it answers.
-    } catch (const OfficeTimeoutError&) {
-        // It did not answer and has been ended.
+        // A clean end kills nothing.
+        if (!terminating || !d.process->waitForExit(waitMs)) {
+            d.process->kill();
+            d.process->waitForExit(2000);
+        }
     }
-    d.forgetConnection();
-    if (d.process.valid()) {
-        d.process.waitForExit(waitMs);
-        d.process.killGroup();
-    }
+    d.setProcess(nullptr, Impl::Documents::None);
     QFile::remove(d.pidFile());
 }
 
@@ -283,25 +349,22 @@ void Office::endIfIdle()
 {
     Impl& d = *impl_;
     try {
-        if (!d.process.valid() || !d.process.alive() || !d.connectionAnswers())
+        if (!d.alive() || !d.connectionAnswers())
             return;
         const CallLimit limit(d.settings.probeTimeoutMs);
-        Reference<css::container::XEnumerationAccess> components(
-            Reference<css::frame::XDesktop>(d.desktop)->getComponents(), UNO_QUERY);
-        if (components.is() && components->createEnumeration()->hasMoreElements())
+        if (d.connection.shows(OfficeConnection::Shown::Documents))
             return;
     } catch (const css::uno::Exception&) {
-        return;
-    } catch (const OfficeTimeoutError&) {
-        return; // ended already
+        return; // gone meanwhile
+    } catch (const OfficeError&) {
+        return; // ended already, or left to the user
     }
     end();
 }
 
 void Office::detach()
 {
-    impl_->forgetConnection();
-    impl_->process = OfficeProcess();
+    impl_->forget();
 }
 
 void Office::killNow()
@@ -311,23 +374,81 @@ void Office::killNow()
 
 void Office::killFromSignalHandler() noexcept
 {
-    const pid_t group = OfficeProcess::currentGroup();
-    if (group > 0)
-        ::kill(-group, SIGKILL);
+    OfficeProcess::killLatestFromSignalHandler();
+}
+
+bool Office::holdsUserDocuments() const
+{
+    return impl_->userDocuments != Impl::Documents::None;
+}
+
+void Office::endNow()
+{
+    impl_->stopAsking();
+    CallLimit::settle(CallLimit::Verdict::OfficeEnded);
+    impl_->killProcesses();
+}
+
+void Office::letGo()
+{
+    impl_->stopAsking();
+    CallLimit::settle(CallLimit::Verdict::OfficeLetGo);
+    impl_->connection.drop();
+}
+
+void Office::setOverdueListener(OverdueListener* listener)
+{
+    bool unanswered = false;
+    {
+        const std::lock_guard lock(impl_->listenerMutex);
+        impl_->listener = listener;
+        unanswered = !listener && std::exchange(impl_->asking, false);
+    }
+    if (unanswered && CallLimit::anyOverdue())
+        letGo();
+}
+
+void Office::answerOverdue(bool endOffice)
+{
+    impl_->stopAsking();
+    if (!CallLimit::anyOverdue())
+        return;
+    if (endOffice)
+        endNow();
+    else
+        CallLimit::settle(CallLimit::Verdict::WaitAgain);
+}
+
+void throwOfficeGone(const QString& what, const CallLimit& limit)
+{
+    if (limit.officeEnded()) {
+        Office::instance().killNow();
+        throw OfficeTimeoutError(QStringLiteral("%1: the office did not answer in time").arg(what));
+    }
+    if (limit.expired()) {
+        Office::instance().impl().connection.forget();
+        throw OfficeLeftRunningError(QStringLiteral("%1: the office did not answer in time and was left running").arg(what));
+    }
+    throw OfficeGoneError(QStringLiteral("%1: the office is no longer running").arg(what));
+}
+
+void noteShownDocument()
+{
+    Office::instance().impl().userDocuments = Office::Impl::Documents::Some;
 }
 
 Reference<css::frame::XDesktop> officeDesktop()
 {
     Office& office = Office::instance();
     office.ensureRunning();
-    return office.impl().desktop;
+    return office.impl().connection.desktop();
 }
 
 Reference<css::uno::XComponentContext> officeContext()
 {
     Office& office = Office::instance();
     office.ensureRunning();
-    return office.impl().context;
+    return office.impl().connection.context();
 }
 
 } // namespace office

@@ -61,6 +61,7 @@ void OfficeDocument::show()
             top->toFront();
     });
     shown_ = true;
+    noteShownDocument();
 }
 
 void OfficeDocument::close() noexcept

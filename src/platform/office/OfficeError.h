@@ -24,7 +24,8 @@ public:
     using OfficeError::OfficeError;
 };
 
-// The office ended while it was in use: it went away, or we ended it.
+// The office is lost to the request: it went away, or we ended it or stopped
+// waiting on it.
 class OfficeGoneError : public OfficeError {
 public:
     using OfficeError::OfficeError;
@@ -32,6 +33,13 @@ public:
 
 // The office did not answer within its time limit, so we ended it.
 class OfficeTimeoutError : public OfficeGoneError {
+public:
+    using OfficeGoneError::OfficeGoneError;
+};
+
+// The office did not answer within its time limit but may hold the user's
+// documents: we stopped waiting on it and left it running.
+class OfficeLeftRunningError : public OfficeGoneError {
 public:
     using OfficeGoneError::OfficeGoneError;
 };

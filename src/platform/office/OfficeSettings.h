@@ -13,7 +13,7 @@ struct OfficeSettings {
     QString pipeName;    // the accept pipe's name
     bool headless = true; // no display: documents can never be shown
     // Every wait on the office is bounded; when a limit passes, the office
-    // is ended (see Office).
+    // is ended, or the user asked first (see Office).
     int startTimeoutMs = 60000; // a new office's first answer
     int probeTimeoutMs = 10000; // a running office's answer to a probe, a connection or the end
     int callTimeoutMs = 30000;  // each call of a request (a load, a replacement)

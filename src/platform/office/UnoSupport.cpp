@@ -46,13 +46,4 @@ int callLimitMs()
     return Office::instance().settings().callTimeoutMs;
 }
 
-void throwOfficeGone(const QString& what, const CallLimit& limit)
-{
-    if (limit.expired()) {
-        Office::instance().killNow();
-        throw OfficeTimeoutError(QStringLiteral("%1: the office did not answer in time").arg(what));
-    }
-    throw OfficeGoneError(QStringLiteral("%1: the office is no longer running").arg(what));
-}
-
 } // namespace office

@@ -40,14 +40,18 @@ Reference<css::uno::XComponentContext> officeContext();
 // The time limit of each call of a request (OfficeSettings::callTimeoutMs).
 int callLimitMs();
 
+// Marks that our office shows a document to the user.
+void noteShownDocument();
+
 [[noreturn]] void throwOfficeError(const QString& what, const css::uno::Exception& error);
-// OfficeTimeoutError when the limit expired (the office is forgotten then),
+// For a wait cut short: OfficeTimeoutError when the office was ended (it is
+// forgotten then), OfficeLeftRunningError when we stopped waiting on it;
 // else OfficeGoneError.
 [[noreturn]] void throwOfficeGone(const QString& what, const CallLimit& limit);
 
 // Runs one piece of UNO work within the call limit; a UNO exception leaves it
-// as OfficeError: OfficeGoneError when the office went away,
-// OfficeTimeoutError when it did not answer in time and was ended.
+// as OfficeError: OfficeGoneError when the office went away, OfficeTimeoutError
+// or OfficeLeftRunningError when it did not answer in time.
 template <class Work>
 auto unoCall(const QString& what, Work&& work) -> decltype(work())
 {

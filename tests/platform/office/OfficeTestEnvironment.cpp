@@ -6,13 +6,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <utility>
+#include <poll.h>
 #include <signal.h>
+#include <sys/pidfd.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -35,6 +38,23 @@ void killOfficeAndReraise(int signal)
 void killOfficeAtExit()
 {
     office::Office::killFromSignalHandler();
+}
+
+// The office helper, as the user acting in the office of Office::instance().
+bool actInOffice(const QStringList& arguments)
+{
+    QProcess helper;
+    // The system interpreter: it carries the office's Python bridge.
+    helper.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QStringLiteral(KERBO_OFFICE_TEST_SUPPORT "/office_user.py"),
+                             office::Office::instance().settings().pipeName}
+                     + arguments);
+    if (!helper.waitForFinished(60000)) {
+        helper.kill();
+        helper.waitForFinished();
+        return false;
+    }
+    return helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
 }
 
 // Fields of /proc/<pid>/stat after the command's name: state, ppid, pgrp.
@@ -134,8 +154,10 @@ StoppedProcess::StoppedProcess(pid_t pid, int rescueMs) : pid_(pid)
     ::kill(pid_, SIGSTOP);
     rescue_ = std::thread([this, rescueMs] {
         std::unique_lock lock(mutex_);
-        if (!released_.wait_for(lock, std::chrono::milliseconds(rescueMs), [this] { return resumed_; }))
+        if (!released_.wait_for(lock, std::chrono::milliseconds(rescueMs), [this] { return resumed_; })) {
+            rescued_ = true;
             ::kill(pid_, SIGKILL);
+        }
     });
 }
 
@@ -143,7 +165,6 @@ StoppedProcess::~StoppedProcess()
 {
     resume();
 }
-
 
 void StoppedProcess::resume()
 {
@@ -157,6 +178,55 @@ void StoppedProcess::resume()
     if (rescue_.joinable())
         rescue_.join();
     ::kill(pid_, SIGCONT);
+}
+
+bool TypeInNewDocument(const QString& text)
+{
+    return actInOffice({QStringLiteral("type"), text});
+}
+
+StartedByOffice::StartedByOffice()
+{
+    static int started = 0;
+    // Sleeps for ten minutes: the fraction only makes it ours.
+    const QString argument = QStringLiteral("600.%1%2").arg(::getpid()).arg(++started);
+    if (!actInOffice({QStringLiteral("start"), QStringLiteral("/bin/sleep"), argument}))
+        return;
+    const QByteArray commandLine = QByteArrayLiteral("/bin/sleep") + '\0' + argument.toLatin1() + '\0';
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+            if (!command.open(QIODevice::ReadOnly) || command.readAll() != commandLine)
+                continue;
+            const pid_t pid = static_cast<pid_t>(entry.toInt());
+            const int handle = ::pidfd_open(pid, 0);
+            command.seek(0);
+            if (handle >= 0 && command.readAll() == commandLine) {
+                pid_ = pid;
+                handle_ = handle;
+                return;
+            }
+            if (handle >= 0)
+                ::close(handle);
+        }
+        QThread::msleep(20);
+    }
+}
+
+StartedByOffice::~StartedByOffice()
+{
+    if (handle_ < 0)
+        return;
+    ::pidfd_send_signal(handle_, SIGKILL, nullptr, 0);
+    ::close(handle_);
+}
+
+bool StartedByOffice::alive() const
+{
+    pollfd ended{handle_, POLLIN, 0};
+    return handle_ >= 0 && ::poll(&ended, 1, 0) == 0;
 }
 
 } // namespace testing_support

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -77,13 +78,40 @@ public:
     pid_t pid() const { return pid_; }
     // Lets it go on now.
     void resume();
+    // True when the rescue had to kill it.
+    bool rescued() const { return rescued_; }
 
 private:
     pid_t pid_;
     std::mutex mutex_;
     std::condition_variable released_;
     bool resumed_ = false;
+    std::atomic<bool> rescued_ = false;
     std::thread rescue_;
+};
+
+// Acts in our office (the one Office::instance() uses) as its user would:
+// opens a new text document in a window of its own and types `text` into
+// it, unsaved. False when it could not.
+bool TypeInNewDocument(const QString& text);
+
+// A program our office started for the test, as it starts a browser for a
+// hyperlink in a document: a sleep known by its own command line. It is
+// killed when this goes, also when the test fails.
+class StartedByOffice {
+public:
+    StartedByOffice();
+    ~StartedByOffice();
+    StartedByOffice(const StartedByOffice&) = delete;
+    StartedByOffice& operator=(const StartedByOffice&) = delete;
+
+    // 0 when the office did not start it.
+    pid_t pid() const { return pid_; }
+    bool alive() const;
+
+private:
+    pid_t pid_ = 0;
+    int handle_ = -1;
 };
 
 } // namespace testing_support

@@ -1,6 +1,7 @@
 #include "platform/office/ExcelApplication.h"
 #include "platform/office/Office.h"
 #include "platform/office/OfficeError.h"
+#include "platform/office/OfficeTestEnvironment.h"
 #include "platform/office/WordApplication.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <signal.h>
 
@@ -112,7 +115,7 @@ TEST(Office, CyrillicFileNamesInAnyLocale)
     EXPECT_TRUE(word.activeDocumentText().contains(QStringLiteral("#ЗАКАЗЧИК")));
 }
 
-TEST(Office, EndTerminatesAndEndIfIdleKeepsDocuments)
+TEST(Office, EndTerminatesAndEndIfIdleKeepsOnlyTheUsersDocuments)
 {
     Office& office = Office::instance();
     office.ensureRunning();
@@ -122,12 +125,45 @@ TEST(Office, EndTerminatesAndEndIfIdleKeepsDocuments)
     EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
 
     {
+        // Ours stay hidden until handed over: nothing of the user's.
         WordApplication word;
         word.documents().add(QStringLiteral(KERBO_OFFICE_TEST_DATA "/keys.fodt"));
         office.endIfIdle();
-        EXPECT_TRUE(office.processAlive()) << "a document is open";
+        EXPECT_FALSE(office.processAlive());
     }
+    office.ensureRunning();
+    ASSERT_TRUE(testing_support::TypeInNewDocument(QStringLiteral("Правки пользователя")));
     office.endIfIdle();
-    EXPECT_EQ(office.pid(), 0) << "no document left";
+    EXPECT_TRUE(office.processAlive()) << "the user's document is open";
+    office.end(); // closes it unasked
+    EXPECT_FALSE(office.processAlive());
+    office.ensureRunning();
+}
+
+TEST(Office, EndingTheOfficeLeavesWhatTheOfficeStarted)
+{
+    // As a browser opened from a hyperlink in a filled document: it shares
+    // the office's process group.
+    Office& office = Office::instance();
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"a clean end", [&] { office.end(); }},
+        {"a forced end", [&] { office.killNow(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        office.ensureRunning();
+        const pid_t launcher = static_cast<pid_t>(office.pid());
+        const pid_t real = testing_support::RealOfficeProcess(launcher);
+        const testing_support::StartedByOffice browser;
+        ASSERT_GT(browser.pid(), 0);
+        c.end();
+        EXPECT_TRUE(testing_support::ProcessEnds(real));
+        EXPECT_TRUE(testing_support::ProcessEnds(launcher));
+        EXPECT_TRUE(browser.alive());
+    }
     office.ensureRunning();
 }
