@@ -52,8 +52,7 @@ struct EstimateInputs {
 // first sheet once more before chapter 5 is read), reads the cost of every
 // chapter that is on with a quantity above 0, and computes the figures. The
 // rounding direction is back to nearest when this returns or throws; an error
-// of the workbook leaves through it, and so does MoneyRangeError for a cost
-// or figure beyond money's range.
+// of the workbook leaves through it.
 EstimateFigures CalculateEstimate(CostWorkbook& workbook, const EstimateInputs& inputs);
 
 // The coefficient, VAT and total for given chapter costs (already rounded).

@@ -72,25 +72,6 @@ private slots:
         widgets::Application::setErrorReporter(nullptr);
     }
 
-    // The program puts an escaped error into its own words and captions the
-    // box with its own name.
-    void anErrorIsShownInTheInstalledWordsAndCaption()
-    {
-        widgets::Application::setErrorDescriber(
-            [](const std::exception& error) { return QStringLiteral("Ошибка: ") + QString::fromUtf8(error.what()); });
-        widgets::Application::setErrorCaption(QStringLiteral("Kerbo"));
-        QPushButton button;
-        connect(&button, &QPushButton::clicked, this, [] { throw std::runtime_error("database or disk is full"); });
-        testing_support::ModalAnswer told(QMessageBox::Ok);
-        QTest::mouseClick(&button, Qt::LeftButton);
-        widgets::Application::setErrorDescriber(nullptr);
-        widgets::Application::setErrorCaption(QString());
-        QVERIFY(told.seen());
-        QCOMPARE(told.text(), QStringLiteral("Ошибка: database or disk is full"));
-        QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
-        QCOMPARE(told.icon(), QMessageBox::Critical);
-    }
-
     // One key pressed, whose handlers all meet the same error (leaving one
     // control, entering the next), tells it once; the next key tells it again.
     void anErrorIsToldOncePerUserAction()
@@ -140,6 +121,25 @@ private slots:
         QCOMPARE(boxes.shown, 1);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(boxes.shown, 2);
+    }
+
+    // The program puts an escaped error into its own words and captions the
+    // box with its own name.
+    void anErrorIsShownInTheInstalledWordsAndCaption()
+    {
+        widgets::Application::setErrorDescriber(
+            [](const std::exception& error) { return QStringLiteral("Ошибка: ") + QString::fromUtf8(error.what()); });
+        widgets::Application::setErrorCaption(QStringLiteral("Kerbo"));
+        QPushButton button;
+        connect(&button, &QPushButton::clicked, this, [] { throw std::runtime_error("database or disk is full"); });
+        testing_support::ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        widgets::Application::setErrorDescriber(nullptr);
+        widgets::Application::setErrorCaption(QString());
+        QVERIFY(told.seen());
+        QCOMPARE(told.text(), QStringLiteral("Ошибка: database or disk is full"));
+        QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
+        QCOMPARE(told.icon(), QMessageBox::Critical);
     }
 };
 
