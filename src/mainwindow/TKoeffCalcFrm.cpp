@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <optional>
 
 TKoeffCalcFrm* KoeffCalcFrm = nullptr;
