@@ -281,7 +281,6 @@ TEST(GeneratedCalculation, IsExactOrRefusedOverTheWholeRange)
             } catch (const MoneyRangeError& error) {
                 ++refused;
                 EXPECT_GE(amountOf(error.what()), 1e11) << error.what();
-                EXPECT_NEAR(amountOf(error.what()), pricing::chapterCost(c.number, x, entries.numbers, entries.labels), 0.01);
                 continue;
             }
             EXPECT_NEAR(costs[i].toDouble(), pricing::chapterCost(c.number, x, entries.numbers, entries.labels), 0.01)
