@@ -53,6 +53,19 @@ FileProblem ProblemOfDatabaseError(const db::Error& error)
     return FileProblem::Other;
 }
 
+bool DatabaseTakesNoWrites(const db::Error& error)
+{
+    switch (ProblemOfDatabaseError(error)) {
+    case FileProblem::NoSpace:
+    case FileProblem::ReadOnly:
+    case FileProblem::AccessDenied:
+    case FileProblem::DiskError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString DescribeDatabaseError(const db::Error& error)
 {
     const QString mode = accessModeOf(error.message());

@@ -17,6 +17,11 @@ class Error;
 // the file and put the cause after it.
 shell::FileProblem ProblemOfDatabaseError(const db::Error& error);
 
+// Whether the database failed because its file takes no writes (a full
+// disk, a read-only file or disk, no permission, a failing disk): an edit
+// cannot be kept until the user mends that.
+bool DatabaseTakesNoWrites(const db::Error& error);
+
 // A database failure described, with SQLite's message as the technical text;
 // an access mode that SQLite does not know names the setting to change.
 QString DescribeDatabaseError(const db::Error& error);

@@ -1,7 +1,6 @@
 #include "core/EstimateCalculation.h"
 
 #include <cfenv>
-#include <cmath>
 
 namespace {
 
@@ -14,19 +13,11 @@ public:
     UpwardRounding& operator=(const UpwardRounding&) = delete;
 };
 
-// money × factor, formed from the count and rounded to the nearest count.
-Money times(Money value, double factor)
-{
-    return Money::fromCount(std::llrint(static_cast<double>(value.count()) * factor));
-}
-
 } // namespace
 
 Money RoundExt(Money value, int decimals)
 {
-    const double factor = decimals >= 1 ? std::pow(10.0, decimals) : 1.0;
-    const double t = std::trunc((static_cast<double>(value.count()) * factor + 5000.0) / 10000.0);
-    return Money::fromDouble(t / factor);
+    return value.roundedHalfUp(decimals);
 }
 
 Money SRoundTo(Money value)
@@ -66,20 +57,18 @@ EstimateFigures ApplyCoefficientAndVat(const std::array<Money, kChapterCount>& c
 {
     EstimateFigures figures;
     figures.ChapterCosts = costs;
-    Money sum;
-    for (Money cost : costs)
-        sum += cost;
+    const Money sum = Money::total(costs);
 
     Money adjusted = sum;
     if (inputs.inflationCoefficient > 0)
-        adjusted = RoundExt(times(sum, inputs.inflationCoefficient), 2);
+        adjusted = RoundExt(sum.scaled(inputs.inflationCoefficient), 2);
     // The contract coefficient replaces the inflation one, applied to the plain sum.
     if (inputs.contractCoefficientOn && inputs.contractCoefficient > 0)
-        adjusted = RoundExt(times(sum, inputs.contractCoefficient), 2);
+        adjusted = RoundExt(sum.scaled(inputs.contractCoefficient), 2);
 
     Money vat;
     if (inputs.vatRate > 0)
-        vat = RoundExt(Money::fromCount(std::llrint(inputs.vatRate * static_cast<double>(adjusted.count()) / 100.0)), 2);
+        vat = RoundExt(adjusted.scaled(inputs.vatRate, 100), 2);
 
     const Money total = RoundExt(adjusted + vat, 2);
     figures.EstimateSum = RoundExt(sum, 2);

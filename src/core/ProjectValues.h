@@ -13,8 +13,9 @@ struct ValueRange {
     constexpr bool contains(double value) const { return value >= least && value <= most; }
 };
 
-// The largest quantity of a chapter: what the calculation and the money
-// amounts it gives can carry.
+// The largest quantity of a chapter that the calculation takes; the
+// amounts it gives may still lie beyond money's range (Money::kMaxCount),
+// and the estimate is then refused.
 inline constexpr double kMaxQuantity = 999999999;
 
 // The quantity of chapter n (1 to 9), on every way into a project: typed or

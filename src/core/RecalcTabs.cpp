@@ -38,7 +38,15 @@ void RecalcTabs(int /*Frc*/, bool apply)
         return;
     }
     CalcWorkbookCosts workbook(DM->XLSCalculator);
-    const EstimateFigures figures = CalculateEstimate(workbook, readInputs(*DM));
+    EstimateFigures figures;
+    try {
+        figures = CalculateEstimate(workbook, readInputs(*DM));
+    } catch (const MoneyRangeError& refused) {
+        // The last figures belong to other quantities: none is kept or shown.
+        StoredEstimate() = EstimateFigures{};
+        emit DM->EstimateRefused(QString::fromUtf8(refused.what()));
+        throw;
+    }
     emit DM->EstimateTotalChanged(figures.EstimateTotal);
     StoredEstimate() = figures;
 }

@@ -8,7 +8,9 @@
 // rounding, rounds the chapter costs, applies the coefficient and VAT, tells
 // the total (DM->EstimateTotalChanged) and keeps the figures (StoredEstimate()).
 // Frc is not used; callers pass 0. An error of the workbook leaves through
-// it with nothing shown or stored. Without a calculation workbook it posts
+// it with nothing shown or stored. Amounts beyond money's range leave
+// through it as MoneyRangeError, after DM->EstimateRefused and with zero
+// figures kept. Without a calculation workbook it posts
 // and writes as asked, then tells DM->EstimateUnavailable and keeps zero
 // figures.
 void RecalcTabs(int Frc, bool apply);

@@ -1,9 +1,11 @@
 #include "core/TDM.h"
 
 #include "core/ChapterTables.h"
+#include "core/DatabaseErrors.h"
 #include "core/Money.h"
 #include "core/ProjectState.h"
 #include "core/RecalcTabs.h"
+#include "platform/db/Error.h"
 
 #include <array>
 
@@ -104,7 +106,7 @@ void TDM::WriteChCell(bool Ch, const QString& place, double ifTrue, double ifFal
 
 void TDM::ApplyChanges(bool Recalc)
 {
-    {
+    try {
         CalcLock lock(*this);
         if (CORE.isConnected() && WORK.isConnected()) {
             postWhenEditing(P);
@@ -119,6 +121,17 @@ void TDM::ApplyChanges(bool Recalc)
                 XLSCalculator.sheet(0).setNumber(chapters::chapterTable(n).quantityCell, value);
             }
         }
+    } catch (const db::Error& error) {
+        // The working copy takes no edit (its disk is full, its file read
+        // only): every edit still pending goes back to what the project
+        // holds, as the window then shows, and the next action does not
+        // meet the same failure again. Done with the lock released, so that
+        // the chapter frames write the factors they show once more.
+        if (DatabaseTakesNoWrites(error)) {
+            for (db::Query* query : WORK.queries())
+                query->cancel();
+        }
+        throw;
     }
     if (Recalc && TCh.isActive() && FieldVal.isActive())
         RecalcTabs(0, false);

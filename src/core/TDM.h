@@ -84,7 +84,9 @@ public:
     // Posts the pending edits of the project, writes the nine chapter
     // quantities into the workbook and, with Recalc, recalculates the
     // estimate. Holds the lock while it posts and writes, and leaves it as
-    // it found it; a posting error leaves through it.
+    // it found it; a posting error leaves through it, and when the working
+    // copy takes no writes (DatabaseTakesNoWrites), every pending edit of the
+    // project is cancelled first.
     void ApplyChanges(bool Recalc);
 
 signals:
@@ -96,6 +98,9 @@ signals:
     // The estimate cannot be calculated (EstimateUnavailableReason): there
     // are no figures to show.
     void EstimateUnavailable();
+    // The estimate's amounts lie beyond money's range (why: the range
+    // message): there are no figures to show.
+    void EstimateRefused(const QString& why);
 
 private:
     void TIAfterPost(db::Query& query);

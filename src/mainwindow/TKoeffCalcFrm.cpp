@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <optional>
 
 TKoeffCalcFrm* KoeffCalcFrm = nullptr;
@@ -30,9 +29,11 @@ constexpr double kMaxCost = 9999999999.0;
 // x rounded to four decimals, half to even; nothing when x is no amount.
 std::optional<Money> toFourDecimals(double x)
 {
-    if (!std::isfinite(x) || std::fabs(x) >= 9.2e14)
+    try {
+        return Money::fromDouble(x);
+    } catch (const MoneyRangeError&) {
         return std::nullopt;
-    return Money::fromDouble(x);
+    }
 }
 
 Money fourDecimalsOrZero(double x)

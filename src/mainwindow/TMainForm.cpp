@@ -237,7 +237,8 @@ void TMainForm::installInCore()
     if (DM) {
         connect(DM, &TDM::ProjectRecordOpened, this, &TMainForm::UpdateContractCoefficientLook);
         connect(DM, &TDM::EstimateTotalChanged, this, &TMainForm::ShowTotal);
-        connect(DM, &TDM::EstimateUnavailable, this, &TMainForm::ShowTotalUnavailable);
+        connect(DM, &TDM::EstimateUnavailable, this, [this] { ShowTotalUnavailable(EstimateUnavailableReason()); });
+        connect(DM, &TDM::EstimateRefused, this, &TMainForm::ShowTotalUnavailable);
     }
 }
 
@@ -425,7 +426,7 @@ void TMainForm::ShowTotal(Money total)
     AllCost->setValue(total.toDouble());
 }
 
-void TMainForm::ShowTotalUnavailable()
+void TMainForm::ShowTotalUnavailable(const QString& why)
 {
     AllCost->clear();
     QLineEdit* edit = AllCost->lineEdit();
@@ -433,7 +434,7 @@ void TMainForm::ShowTotalUnavailable()
     QPalette palette = edit->palette();
     palette.setColor(QPalette::PlaceholderText, QColor(176, 0, 0));
     edit->setPalette(palette);
-    AllCost->setToolTip(EstimateUnavailableReason());
+    AllCost->setToolTip(why);
 }
 
 void TMainForm::setCoefficientColour(const QColor& colour)

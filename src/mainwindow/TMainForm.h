@@ -60,8 +60,8 @@ public:
     // Shows the estimate total in AllCost.
     void ShowTotal(Money total);
     // Shows in AllCost, instead of a figure, that the estimate cannot be
-    // calculated (kTotalUnavailable; the reason in its hint).
-    void ShowTotalUnavailable();
+    // calculated (kTotalUnavailable; why in its hint).
+    void ShowTotalUnavailable(const QString& why);
     static inline const QString kTotalUnavailable = QStringLiteral("расчёт недоступен");
     // After the project record is opened or posted: the picker's plus button
     // shows, and the coefficient's figure is drawn, only while the contract

@@ -7,8 +7,11 @@
 // not apply.
 
 #include "PricingModel.h"
+#include "core/CalcWorkbookCosts.h"
 #include "core/ChapterTables.h"
 #include "core/Configuration.h"
+#include "core/EstimateCalculation.h"
+#include "core/ProjectValues.h"
 #include "platform/sheet/biff/BiffError.h"
 #include "platform/sheet/biff/XlsFile.h"
 #include "platform/sheet/model/Workbook.h"
@@ -207,6 +210,106 @@ TEST(EstimateTemplate, RowsThatDoNotApplyReadAbsent)
     first.setNumber(QStringLiteral("E31"), 0.8);
     wb.recalculate();
     EXPECT_EQ(first.text(QStringLiteral("B31")).left(28), QStringLiteral("Помещения большой площади бе"));
+}
+
+// The coefficient and VAT by their definition, in whole numbers: the sum
+// times the coefficient (num / den) to the nearest count, ties to even, half
+// up to kopecks; the VAT on that likewise; the total their sum.
+struct ExactFigures {
+    std::int64_t adjusted;
+    std::int64_t vat;
+    std::int64_t total;
+};
+
+ExactFigures exactFigures(std::int64_t sum, std::int64_t num, std::int64_t den, std::int64_t vatPercent)
+{
+    const auto nearest = [](__int128 n, __int128 d) {
+        __int128 q = n / d;
+        const __int128 twice = 2 * (n % d);
+        if (twice > d || (twice == d && q % 2 != 0))
+            ++q;
+        return q;
+    };
+    const auto toKopecks = [](__int128 count) { return static_cast<std::int64_t>((count + 50) / 100 * 100); };
+    const std::int64_t adjusted = toKopecks(nearest(__int128(sum) * num, den));
+    const std::int64_t vat = vatPercent > 0 ? toKopecks(nearest(__int128(adjusted) * vatPercent, 100)) : 0;
+    return {adjusted, vat, adjusted + vat};
+}
+
+// The amount a range message names, in the default separators.
+double amountOf(const std::string& message)
+{
+    const std::string::size_type from = message.find("Сумма ") + std::string("Сумма ").size();
+    std::string digits = message.substr(from, message.find(" вне") - from);
+    std::erase(digits, ',');
+    return std::stod(digits);
+}
+
+// Over the whole range of every quantity, coefficient and VAT rate, the
+// estimate on the generated workbook is exact (whole kopecks, the costs of
+// the price method, the coefficient and VAT by their definition) or refused
+// with an amount beyond the limit; never a wrapped or a broken figure.
+TEST(GeneratedCalculation, IsExactOrRefusedOverTheWholeRange)
+{
+    sheet::Workbook wb;
+    LoadCalculationWorkbook(wb, kCalc);
+    CalcWorkbookCosts workbook(wb);
+    struct Coefficient {
+        double value;
+        std::int64_t num;
+        std::int64_t den;
+    };
+    const Coefficient coefficients[] = {{0.0001, 1, 10000}, {1, 1, 1}, {8.222, 8222, 1000}, {1000, 1000, 1}};
+    int exact = 0;
+    int refused = 0;
+    for (const Chapter& c : chapterTables()) {
+        const Entries entries = chapterEntries(c, false);
+        for (const auto& [cell, value] : entries.numbers)
+            wb.sheet(0).setNumber(cell, value);
+        for (const auto& [cell, label] : entries.labels)
+            wb.sheet(0).setText(cell, label);
+        const std::size_t i = static_cast<std::size_t>(c.number - 1);
+        for (double x = QuantityRange(c.number).most; x >= 0.001; x /= 6.1) {
+            x = std::round(x * 10000) / 10000;
+            wb.sheet(0).setNumber(c.quantityCell, x);
+            EstimateInputs plain;
+            plain.switchedOn[i] = true;
+            plain.quantities[i] = x;
+            std::array<Money, kChapterCount> costs{};
+            try {
+                costs = CalculateEstimate(workbook, plain).ChapterCosts;
+            } catch (const MoneyRangeError& error) {
+                ++refused;
+                EXPECT_GE(amountOf(error.what()), 1e11) << error.what();
+                continue;
+            }
+            EXPECT_NEAR(costs[i].toDouble(), pricing::chapterCost(c.number, x, entries.numbers, entries.labels), 0.01)
+                << "chapter " << c.number << ", X = " << x;
+            for (const Coefficient& k : coefficients) {
+                for (const double vat : {0.0, 20.0, 100.0}) {
+                    EstimateInputs in = plain;
+                    in.inflationCoefficient = k.value;
+                    in.vatRate = vat;
+                    const ExactFigures expected = exactFigures(costs[i].count(), k.num, k.den, std::int64_t(vat));
+                    try {
+                        const EstimateFigures f = ApplyCoefficientAndVat(costs, in);
+                        ++exact;
+                        EXPECT_EQ(costs[i].count() % 100, 0);
+                        EXPECT_EQ(f.EstimateWithCoefficient.count(), expected.adjusted) << c.number << " " << x;
+                        EXPECT_EQ(f.EstimateVat.count(), expected.vat) << c.number << " " << x;
+                        EXPECT_EQ(f.EstimateTotal.count(), expected.total) << c.number << " " << x;
+                    } catch (const MoneyRangeError& error) {
+                        ++refused;
+                        EXPECT_GT(std::max(expected.adjusted, expected.total), Money::kMaxCount) << error.what();
+                        EXPECT_GE(amountOf(error.what()), 1e11) << error.what();
+                    }
+                }
+            }
+        }
+        wb.sheet(0).setNumber(c.quantityCell, 0);
+    }
+    EXPECT_GT(exact, 500);
+    EXPECT_GT(refused, 50);
 }
 
 } // namespace

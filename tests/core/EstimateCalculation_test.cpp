@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -186,26 +187,158 @@ TEST(CalculateEstimate, WorkbookErrorLeavesWithNearestRounding)
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
 
-TEST(Money, RefusesAmountsItCannotCarry)
+// The range message, as the user reads it, for an amount.
+std::string refusal(const char* amount)
 {
-    EXPECT_EQ(Money::fromDouble(9.2e14).count(), 9200000000000000000LL);
-    EXPECT_EQ(Money::fromDouble(-9.2e14).count(), -9200000000000000000LL);
-    for (const double value : {1e15, -1e15, 1e300, std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
-        EXPECT_THROW(Money::fromDouble(value), MoneyRangeError) << value;
-    try {
-        Money::fromDouble(1e15);
-    } catch (const MoneyRangeError& error) {
-        EXPECT_NE(std::string(error.what()).find("вне допустимого диапазона"), std::string::npos) << error.what();
+    return std::string("Сумма ") + amount + " вне допустимого диапазона (до 100 000 000 000 по модулю).";
+}
+
+// Separators as a Russian desktop has them, for the amounts in the messages.
+class RussianSeparators {
+public:
+    RussianSeparators()
+    {
+        format::settings().decimalSeparator = u',';
+        format::settings().thousandSeparator = u' ';
+    }
+    ~RussianSeparators() { format::settings() = saved_; }
+
+private:
+    format::Settings saved_ = format::settings();
+};
+
+// Below 100 000 000 000 every amount, with its four decimals, is carried
+// exactly; from there on each operation refuses, naming the amount it would
+// have made, never a wrapped one.
+TEST(Money, KeepsToItsLimitAndRefusesWithTheRealAmount)
+{
+    const RussianSeparators separators;
+    const Money top = Money::fromCount(Money::kMaxCount);
+    const Money least = Money::fromCount(-Money::kMaxCount);
+    EXPECT_EQ(m(99999999999.9999), top);
+    EXPECT_EQ(m(-99999999999.9999), least);
+    EXPECT_EQ(top.format(QStringLiteral(",0.0000")), QStringLiteral("99 999 999 999,9999"));
+    EXPECT_EQ(top - m(0.01) + m(0.01), top);
+    EXPECT_EQ(RoundExt(top, 4), top);
+    EXPECT_EQ(RoundExt(m(99999999999.9949), 2), m(99999999999.99));
+    EXPECT_EQ(*Money::fromText(QStringLiteral("99999999999,9999")), top);
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* what;
+        std::function<Money()> operation;
+        const char* amount;
+    } cases[] = {
+        {"reading", [] { return m(1e11); }, "100 000 000 000,00"},
+        {"reading below", [] { return m(-100000000000.0001); }, "-100 000 000 000,00"},
+        {"sum", [&] { return top + Money::fromCount(1); }, "100 000 000 000,00"},
+        {"difference", [&] { return least - Money::fromCount(1); }, "-100 000 000 000,00"},
+        {"rounding to kopecks", [&] { return RoundExt(top, 2); }, "100 000 000 000,00"},
+        {"coefficient", [] { return m(1e10).scaled(1000); }, "10 000 000 000 000,00"},
+        {"VAT", [&] { return top.scaled(120, 100); }, "120 000 000 000,00"},
+        {"text", [] { return *Money::fromText(QStringLiteral("123456789012,34")); }, "123 456 789 012,34"},
+        {"counts that would wrap", [&] { return Money::fromCount(most) + Money::fromCount(most); },
+         "1 844 674 407 370 955,16"},
+        {"a count out of range", [&] { return Money::fromCount(most).scaled(0.5); }, "922 337 203 685 477,58"},
+        {"far out", [] { return m(1e300); }, "1E300"},
+        {"infinite", [&] { return m(infinity); }, "INF"},
+        {"not a number", [] { return m(std::numeric_limits<double>::quiet_NaN()); }, "NAN"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.operation();
+            ADD_FAILURE() << c.what << ": not refused";
+        } catch (const MoneyRangeError& error) {
+            EXPECT_EQ(error.what(), refusal(c.amount)) << c.what;
+        }
     }
 }
 
-TEST(CalculateEstimate, ACostMoneyCannotCarryIsAnErrorNotZero)
+// Up to the limit every figure is a whole number of kopecks, each product
+// taken exactly and rounded once to the count and once to kopecks, with the
+// coefficient as typed; products formed in doubles missed a kopeck there.
+TEST(ApplyCoefficientAndVat, IsExactUpToTheLimitAndRefusesPastIt)
 {
-    FakeWorkbook book;
-    book.cells[0] = 1e16;
-    EXPECT_THROW(CalculateEstimate(book, allOn()), MoneyRangeError);
-    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    const RussianSeparators separators;
+    struct Case {
+        const char* what;
+        std::int64_t sum;
+        double inflation;
+        double vat;
+        std::int64_t adjusted;
+        std::int64_t vatAmount;
+        std::int64_t total;
+    } cases[] = {
+        {"a product of exactly half a kopeck", 8229499480600, 99.75, 10, 820892573189900, 82089257319000,
+         902981830508900},
+        {"a coefficient of four decimals", 1460264608900, 604.2034, 12.5, 882296841597100, 110287105199600,
+         992583946796700},
+        {"the coefficient as typed, not its binary value", 1167772772400, 312.9598, 20, 365465933295800,
+         73093186659200, 438559119955000},
+        {"the most a total may be, but a kopeck", 833333333333200, 1, 20, 833333333333200, 166666666666600,
+         999999999999800},
+    };
+    for (const Case& c : cases) {
+        std::array<Money, kChapterCount> costs{};
+        costs[7] = Money::fromCount(c.sum);
+        EstimateInputs in;
+        in.inflationCoefficient = c.inflation;
+        in.vatRate = c.vat;
+        const EstimateFigures f = ApplyCoefficientAndVat(costs, in);
+        EXPECT_EQ(f.EstimateWithCoefficient.count(), c.adjusted) << c.what;
+        EXPECT_EQ(f.EstimateVat.count(), c.vatAmount) << c.what;
+        EXPECT_EQ(f.EstimateTotal.count(), c.total) << c.what;
+    }
+
+    std::array<Money, kChapterCount> costs{};
+    costs[7] = Money::fromCount(833333333333300);
+    EstimateInputs in;
+    in.vatRate = 20;
+    try {
+        ApplyCoefficientAndVat(costs, in);
+        ADD_FAILURE() << "a total of 100 000 000 000 taken";
+    } catch (const MoneyRangeError& error) {
+        EXPECT_EQ(error.what(), refusal("100 000 000 000,00"));
+    }
+}
+
+// Whichever step leaves the range, the estimate is refused with the amount
+// of that step: a chapter's cost, the sum, the coefficient, the VAT.
+TEST(CalculateEstimate, RefusesAmountsBeyondTheLimitWithTheirRealAmount)
+{
+    const RussianSeparators separators;
+    struct Case {
+        const char* what;
+        double cost;
+        int chapters;
+        double inflation;
+        double vat;
+        const char* amount;
+    } cases[] = {
+        {"a chapter", 800000000000.5, 1, 0, 20, "800 000 000 000,50"},
+        {"the sum", 20000000000, 9, 0, 0, "180 000 000 000,00"},
+        {"the coefficient", 90000000000, 1, 1000, 20, "90 000 000 000 000,00"},
+        {"the total", 90000000000, 1, 1, 20, "108 000 000 000,00"},
+    };
+    for (const Case& c : cases) {
+        FakeWorkbook book;
+        book.cells.fill(c.cost);
+        EstimateInputs in;
+        for (int i = 0; i < c.chapters; ++i) {
+            in.switchedOn[static_cast<std::size_t>(8 - i)] = true;
+            in.quantities[static_cast<std::size_t>(8 - i)] = 1;
+        }
+        in.inflationCoefficient = c.inflation;
+        in.vatRate = c.vat;
+        try {
+            CalculateEstimate(book, in);
+            ADD_FAILURE() << c.what << ": not refused";
+        } catch (const MoneyRangeError& error) {
+            EXPECT_EQ(error.what(), refusal(c.amount)) << c.what;
+        }
+        EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    }
 }
 
 TEST(ApplyCoefficientAndVat, FollowsTheCoefficientRules)

@@ -22,6 +22,7 @@
 #include "platform/widgets/DBNumberEdit.h"
 #include "platform/widgets/EditButtons.h"
 #include "core/TUSER_DATA.h"
+#include "support/MessageBoxWatch.h"
 #include "support/NamedPipe.h"
 #include "support/SmallDisk.h"
 
@@ -30,6 +31,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
@@ -946,6 +948,68 @@ private slots:
                  QStringLiteral("Ошибка базы данных «%1»: на диске нет свободного места").arg(paths().TEMPDB));
         QCOMPARE(told.caption(), QStringLiteral("Kerbo"));
         DM->P.cancel();
+    }
+
+    // A full disk under the working copy: an edit that cannot be stored is
+    // told once and given back, and the estimator goes on: saves the project
+    // elsewhere on that full disk, frees space and edits again. The project
+    // saved before stays as it was.
+    void aFullWorkingCopyDiskTellsOnceAndLeavesTheWindowUsable()
+    {
+        const SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        TempDir elsewhere;
+        TestProgram program({}, [&disk](const TempDir& dir) {
+            dir.write(QStringLiteral("config.ini"),
+                      QStringLiteral("[PATHS]\nTEMPPath=%1/\nTEMPDB=%1/tmpbase.mdb\n").arg(disk.path()).toUtf8());
+        });
+        TestProgram::setChapterCost(1, 500);
+        MainForm->show();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        editProject(5, QStringLiteral("Склад"));
+        const QString saved = elsewhere.file(QStringLiteral("a.kbp"));
+        {
+            ModalScript script;
+            script.choose(saved);
+            QVERIFY(SaveProject(QString()));
+            QVERIFY(script.done());
+        }
+        const QByteArray savedBytes = bytesOf(saved);
+        disk.fill();
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+
+        auto* area = qobject_cast<widgets::DBNumberEdit*>(MainForm->TabField[0]);
+        const auto typeArea = [area] {
+            area->setFocus(Qt::TabFocusReason);
+            area->lineEdit()->selectAll();
+            QTest::keyClicks(area->lineEdit(), QStringLiteral("500"));
+            QTest::keyClick(area->lineEdit(), Qt::Key_Tab);
+        };
+        testing_support::MessageBoxWatch boxes;
+        typeArea();
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        QTest::qWait(200); // the focus coming back as the box closes tells nothing more
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("Ошибка базы данных «%1»: на диске нет свободного места").arg(paths().TEMPDB)});
+        QCOMPARE(DM->FieldVal.state(), db::State::Browse);
+        QCOMPARE(area->value().toDouble(), 5.0);
+        QCOMPARE(StoredEstimate().EstimateTotal, Money::fromCount(6000000)); // 500 and VAT
+
+        const QString other = elsewhere.file(QStringLiteral("b.kbp"));
+        QVERIFY(SaveProject(other));
+        QCOMPARE(bytesOf(other), bytesOf(paths().TEMPDB));
+        QCOMPARE(bytesOf(saved), savedBytes);
+
+        QVERIFY(QFile::remove(disk.file(QStringLiteral("filler"))));
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        typeArea();
+        QCOMPARE(DM->FieldVal.fieldByName(QStringLiteral("FieldVal1")).asFloat(), 500.0);
+        QCOMPARE(StoredEstimate().EstimateTotal, Money::fromCount(6000000)); // a fixed cost in this workbook
+        QCOMPARE(boxes.texts().size(), 1);
+        QCOMPARE(bytesOf(saved), savedBytes);
     }
 
     void aMissingTemplateIsReportedAndNoProjectIsShownAsUsable()

@@ -315,6 +315,38 @@ private slots:
         QCOMPARE(total(), 600.0);
     }
 
+    // An estimate beyond what money carries is refused once for the action
+    // that made it, with its real amount, and the window shows no total
+    // (the last one belonged to other quantities) until it is back in range.
+    void anEstimateBeyondMoneysRangeIsRefusedOnceWithItsAmount()
+    {
+        TestProgram::setChapterCost(8, 50000000000.0);
+        switchOn(8);
+        type(MainForm->DOC_Inflation, QStringLiteral("1000"));
+        leave();
+        QCOMPARE(total(), 0.0);
+        testing_support::MessageBoxWatch boxes;
+        type(quantity(8), QStringLiteral("5"));
+        QTest::keyClick(quantity(8)->lineEdit(), Qt::Key_Tab);
+        QTRY_COMPARE(boxes.texts().size(), 1);
+        QTest::qWait(200); // the focus coming back as the box closes tells nothing more
+        const QString refused = QStringLiteral("Сумма 50,000,000,000,000.00 вне допустимого диапазона "
+                                               "(до 100,000,000,000 по модулю).");
+        QCOMPARE(boxes.texts(), QStringList{refused});
+        QVERIFY(MainForm->AllCost->lineEdit()->text().isEmpty());
+        QCOMPARE(MainForm->AllCost->lineEdit()->placeholderText(), TMainForm::kTotalUnavailable);
+        QCOMPARE(MainForm->AllCost->toolTip(), refused);
+        QCOMPARE(StoredEstimate().EstimateTotal, Money());
+
+        MainForm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(MainForm));
+        type(MainForm->DOC_Inflation, QStringLiteral("1"));
+        leave();
+        QCOMPARE(total(), 60000000000.0);
+        QCOMPARE(StoredEstimate().EstimateTotal, Money::fromCount(600000000000000));
+        QCOMPARE(boxes.texts().size(), 1);
+    }
+
     // A refusal met while a question of the program is open (the question
     // took the focus) is told after the questions, not stacked on them.
     void aRefusalIsNotStackedOnAQuestion()

@@ -34,6 +34,40 @@ QString describe(const std::exception& error)
     return describer() ? describer()(error) : QString::fromUtf8(error.what());
 }
 
+// The errors told since the user last pressed a key or a mouse button.
+QStringList& toldInThisAction()
+{
+    static QStringList told;
+    return told;
+}
+
+// A key or button the user pressed begins an action; answering a message
+// box is part of the action that raised it.
+bool beginsUserAction(const QEvent* event)
+{
+    if (!event->spontaneous())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        return !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    default:
+        return false;
+    }
+}
+
+// An error that every handler of one action runs into again (each focus
+// change, and the focus coming back as the box closes) is told once.
+void reportOncePerAction(const QString& message)
+{
+    if (toldInThisAction().contains(message))
+        return;
+    toldInThisAction() << message;
+    Application::reportError(message);
+}
+
 void showErrorBox(const QString& message)
 {
     const QString& caption = errorCaption().isEmpty() ? QApplication::applicationDisplayName() : errorCaption();
@@ -50,14 +84,16 @@ Application::Application(int& argc, char** argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    if (beginsUserAction(event))
+        toldInThisAction().clear();
     try {
         return QApplication::notify(receiver, event);
     } catch (const db::Abort&) {
         // An operation abandoned on purpose: nothing to report.
     } catch (const std::exception& error) {
-        reportError(describe(error));
+        reportOncePerAction(describe(error));
     } catch (...) {
-        reportError(QStringLiteral("Unknown error"));
+        reportOncePerAction(QStringLiteral("Unknown error"));
     }
     return false;
 }

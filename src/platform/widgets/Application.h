@@ -10,7 +10,9 @@ namespace widgets {
 // The application object. An error that leaves an event handler is caught
 // here, shown in an error box, and the program goes on: the desktop's
 // counterpart of a standard error dialog. The silent db::Abort ends the
-// handler without a message.
+// handler without a message. One user action (from a key or mouse button
+// pressed outside a message box to the next) shows each such error once,
+// however many of its handlers meet it.
 class Application : public QApplication {
     Q_OBJECT
 public:
