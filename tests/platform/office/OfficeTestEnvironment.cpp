@@ -44,6 +44,8 @@ void killOfficeAtExit()
 bool actInOffice(const QStringList& arguments)
 {
     QProcess helper;
+    // Its traceback says why a failing test could not act.
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The system interpreter: it carries the office's Python bridge.
     helper.start(QStringLiteral("/usr/bin/python3"),
                  QStringList{QStringLiteral(KERBO_OFFICE_TEST_SUPPORT "/office_user.py"),
