@@ -41,22 +41,32 @@ void killOfficeAtExit()
 }
 
 // The office helper, as the user acting in the office of Office::instance().
+// A helper that could not start or crashed is no answer of the office's: it
+// is tried once more. Every failure says what happened.
 bool actInOffice(const QStringList& arguments)
 {
-    QProcess helper;
-    // Its traceback says why a failing test could not act.
-    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The system interpreter: it carries the office's Python bridge.
-    helper.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral(KERBO_OFFICE_TEST_SUPPORT "/office_user.py"),
-                             office::Office::instance().settings().pipeName}
-                     + arguments);
-    if (!helper.waitForFinished(60000)) {
-        helper.kill();
-        helper.waitForFinished();
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        QProcess helper;
+        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The system interpreter: it carries the office's Python bridge.
+        helper.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{QStringLiteral(KERBO_OFFICE_TEST_SUPPORT "/office_user.py"),
+                                 office::Office::instance().settings().pipeName}
+                         + arguments);
+        const bool started = helper.waitForStarted(10000);
+        const bool finished = started && helper.waitForFinished(60000);
+        if (finished && helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0)
+            return true;
+        qWarning("office_user.py %s, attempt %d: %s, exit status %d, exit code %d", qPrintable(arguments.value(0)), attempt,
+                 qPrintable(helper.errorString()), static_cast<int>(helper.exitStatus()), helper.exitCode());
+        if (started && !finished) {
+            helper.kill();
+            helper.waitForFinished();
+            return false;
+        }
+        if (attempt == 2 || (finished && helper.exitStatus() == QProcess::NormalExit))
+            return false;
     }
-    return helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
 }
 
 // Fields of /proc/<pid>/stat after the command's name: state, ppid, pgrp.

@@ -10,8 +10,11 @@
 Connects to the office listening on the pipe (waiting up to 30 s for it) and
 exits with 0 once done.
 """
+import faulthandler
+import os
 import sys
 import time
+import traceback
 
 import uno
 
@@ -45,4 +48,16 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    faulthandler.enable()
+    code = 0
+    try:
+        main()
+    except BaseException:
+        traceback.print_exc()
+        code = 1
+    sys.stdout.flush()
+    sys.stderr.flush()
+    # The interpreter's own ending may tear the bridge down while its
+    # threads still run, and crash now and then: the work is done, so leave
+    # at once.
+    os._exit(code)
