@@ -187,9 +187,7 @@ Money Money::roundedHalfUp(int decimals) const
 {
     if (decimals > 4)
         return checkedMoney(count_);
-    Wide unit = 1;
-    for (int d = std::max(decimals, 0); d < 4; ++d)
-        unit *= 10;
+    const Wide unit = power(10, 4 - std::max(decimals, 0));
     // count ÷ unit + 0.5 = (2·count + unit) ÷ (2·unit), cut toward zero.
     const Wide whole = (2 * Wide(count_) + unit) / (2 * unit);
     return checkedMoney(whole * unit);

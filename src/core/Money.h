@@ -42,7 +42,7 @@ public:
     static Money total(std::span<const Money> amounts);
 
     // Reads a number written with the process-wide decimal separator; nothing
-    // when the text is no number.
+    // when the text is no number, MoneyRangeError when it is out of range.
     static std::optional<Money> fromText(const QString& text);
 
     // count × factor ÷ divisor, formed exactly and rounded to the nearest
